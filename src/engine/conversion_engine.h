@@ -1,0 +1,120 @@
+// ConversionEngine: turns one wave file into per-frame analysis results on a worker thread.
+//
+// The owner starts a run with the wave path and the job's engine options and follows it through
+// the callback. A run is six stages (Opening, Reading, Storing, Transforming, Analysing, Deciding);
+// each reports progress every K items and can be paused and stopped at those points. The results of
+// a completed run (frame records, analyser, format fields) stay valid until the next run replaces
+// them. The owner must not destroy an engine while its worker runs: stop it and wait for the final
+// callback first.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/engine_codes.h"
+#include "engine/frame_record.h"
+#include "engine/spectrum_analyzer.h"
+
+namespace pitchloom {
+
+// The engine's operations, in their fixed slot order.
+class IConversionEngine {
+public:
+    virtual ~IConversionEngine() = default;
+    virtual int Start(const std::string& path, int normalise, int everyTransitionOnsets,
+                      int transitionOnsets, int brightnessGain, EngineCallback callback) = 0;
+    virtual int Stop() = 0;
+    virtual int Resume() = 0;
+    virtual int Pause() = 0;
+    virtual int GetState() = 0;
+    virtual int IsPaused() = 0;
+    virtual const FrameRecord* GetFrameRecord(int index) = 0;
+    virtual SpectrumAnalyzer* GetAnalyzer() = 0;
+    virtual int GetSampleRate() = 0;
+    virtual int GetBitsPerSample() = 0;
+    virtual int GetChannels() = 0;
+    virtual int GetDataBytes() = 0;
+    virtual int GetFrameCount() = 0;
+};
+
+class ConversionEngine;
+
+// Makes an engine; null when memory runs out.
+ConversionEngine* CreateConversionEngine();
+// Destroys an engine made by CreateConversionEngine; tolerates null.
+void DestroyConversionEngine(ConversionEngine* engine);
+
+struct ConversionEngineDeleter {
+    void operator()(ConversionEngine* engine) const { DestroyConversionEngine(engine); }
+};
+using ConversionEnginePtr = std::unique_ptr<ConversionEngine, ConversionEngineDeleter>;
+
+class ConversionEngine final : public IConversionEngine {
+public:
+    static constexpr int kBlockBytes = 1024;  // one block = one frame = 512 16-bit samples
+    static constexpr int kBlockSamples = 512;
+    static constexpr int kSampleRate = 44100;
+    static constexpr int kFftSize = 8192;
+    static constexpr int kPauseSleepMs = 100;
+
+    ConversionEngine();
+    ~ConversionEngine() override;
+    ConversionEngine(const ConversionEngine&) = delete;
+    ConversionEngine& operator=(const ConversionEngine&) = delete;
+
+    int Start(const std::string& path, int normalise, int everyTransitionOnsets,
+              int transitionOnsets, int brightnessGain, EngineCallback callback) override;
+    int Stop() override;
+    int Resume() override;
+    int Pause() override;
+    int GetState() override;
+    int IsPaused() override;
+    const FrameRecord* GetFrameRecord(int index) override;
+    SpectrumAnalyzer* GetAnalyzer() override;
+    int GetSampleRate() override;
+    int GetBitsPerSample() override;
+    int GetChannels() override;
+    int GetDataBytes() override;
+    int GetFrameCount() override;
+
+    double MinPitchBin() const { return m_minPitchBin; }
+    double MaxPitchBin() const { return m_maxPitchBin; }
+    const std::string& WavePath() const { return m_wavePath; }
+    int BrightnessIndex() const { return m_brightnessIndex; }
+
+private:
+    class Run;
+    friend class Run;
+
+    void Worker();
+    void SetState(EngineState state);
+    void Report(EngineState state, double fraction, int count, EngineError error);
+
+    std::string m_wavePath;
+    int m_normalise = 0;
+    int m_everyTransitionOnsets = 0;
+    int m_transitionOnsets = 0;
+    int m_brightnessIndex = 0;
+    int m_sampleRate = 0;
+    int m_bitsPerSample = 0;
+    int m_channels = 0;
+    std::uint32_t m_dataBytes = 0;
+    std::uint32_t m_frameCount = 0;
+    std::unique_ptr<std::uint8_t[]> m_readBuffer;
+    EngineCallback m_callback;
+    std::unique_ptr<FrameRecord[]> m_frameRecords;
+    std::unique_ptr<SpectrumAnalyzer> m_analyzer;
+    // Written by the user-interface thread or the worker and read afresh at every look.
+    std::atomic<int> m_state{0};
+    std::atomic<int> m_pauseFlag{0};
+    std::atomic<int> m_stopFlag{0};
+    double m_minPitchBin;
+    double m_maxPitchBin;
+    std::thread m_worker;
+};
+
+}  // namespace pitchloom

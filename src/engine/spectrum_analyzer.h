@@ -1,0 +1,75 @@
+// SpectrumAnalyzer: the per-run store of everything the per-frame analysis needs to know about the
+// sound, kept outside memory in anonymous temporary files: the scaled samples as doubles, and for
+// every frame three log-magnitude spectra (8192, 2048 and 512 points) around the frame's centre,
+// the middle of block f. It also keeps a peak level per block and a noise floor for the file.
+//
+// Blocks are added in order (AddBlock), then frames are computed in order 0, 1, 2 ... once each
+// (ComputeFrame); afterwards the analyser is only read. ReadSamples and ReadSpectrum return
+// pointers into scratch areas shared by all analysers: a caller that needs a result after its next
+// call copies it first. Not thread safe.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/temp_file.h"
+
+namespace pitchloom {
+
+class SpectrumAnalyzer {
+public:
+    static constexpr int kStoredBins8192 = 1024;
+    static constexpr int kStoredBins2048 = 1024;
+    static constexpr int kStoredBins512 = 256;
+    static constexpr int kMaxSampleWindow = 8192;
+    static constexpr double kSilentLevel = -220.0;        // floor of a block level
+    static constexpr double kNoiseFloorStart = -60.0;     // and its ceiling
+    static constexpr double kNoiseFloorLowest = -90.0;
+    static constexpr double kMissingPeakLogMagnitude = -10.0;
+
+    // Returns the analyser only when all four temporary files exist; null otherwise.
+    static std::unique_ptr<SpectrumAnalyzer> Create(int sampleRate, int fftSize, int hop);
+    virtual ~SpectrumAnalyzer();
+
+    // Scales n = hop samples by gain / 32768, appends them and the block's level; returns the new
+    // block count, or -1 (bad arguments or a short write; nothing stored).
+    virtual int AddBlock(const std::int16_t* samples, int n, double gain);
+    // Computes and appends the three spectra of frame f; returns f + 1, or -1.
+    virtual int ComputeFrame(int frame);
+    virtual int GetBlockCount();
+    virtual TempFile* GetSampleFile();
+    // The spectrum file of size 512, 2048 or 8192; null for any other size.
+    virtual TempFile* GetSpectrumFile(int size);
+    // `length` (<= 8192) scaled samples centred like the frames: the first is
+    // 512 * frame - (length - 512) / 2; positions outside the file read 0.0. Null on failure.
+    virtual const double* ReadSamples(int frame, int length);
+    // The stored spectrum of a frame: 1024 values for sizes 8192 and 2048, 256 for size 512; null
+    // for another size, a failed seek or a frame not yet computed.
+    virtual const double* ReadSpectrum(int frame, int size);
+    // The block level of a block, or 0.0 at or after the block count.
+    virtual double GetBlockLevel(int frame);
+    virtual double GetNoiseFloor();
+    // The peak log magnitude of a frame for size 512, 2048 or 8192; -10.0 otherwise.
+    virtual double GetPeakLogMagnitude(int frame, int size);
+
+protected:
+    SpectrumAnalyzer(int sampleRate, int fftSize, int hop);
+
+private:
+    std::unique_ptr<TempFile> m_sampleFile;
+    std::unique_ptr<TempFile> m_spectrumFile512;
+    std::unique_ptr<TempFile> m_spectrumFile2048;
+    std::unique_ptr<TempFile> m_spectrumFile8192;
+    int m_sampleRate;
+    int m_fftSize;
+    int m_hop;
+    int m_blockCount = 0;
+    double m_noiseFloor = kNoiseFloorStart;
+    std::vector<double> m_blockLevels;
+    std::vector<double> m_peakLogMagnitude512;
+    std::vector<double> m_peakLogMagnitude2048;
+    std::vector<double> m_peakLogMagnitude8192;
+};
+
+}  // namespace pitchloom

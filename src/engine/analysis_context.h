@@ -16,6 +16,10 @@ struct AnalysisContext {
     int brightnessIndex = 9;        // brightness gain + 1, 1 ... 16
     double minPitchBin = 0.0;       // lowest pitch searched, in 8192-point bins
     double maxPitchBin = 0.0;       // highest pitch searched, in 8192-point bins
+    // The voiced segment the pitch correction is in, carried from one frame to the next of one
+    // Deciding stage; a fresh context starts at 0 and the last frame (-1 stands for it).
+    mutable int segmentStart = 0;
+    mutable int segmentEnd = -1;
 };
 
 }  // namespace pitchloom

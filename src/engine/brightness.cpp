@@ -1,0 +1,80 @@
+#include "engine/brightness.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "engine/pitch_math.h"
+#include "platform/dsp.h"
+
+namespace pitchloom {
+
+namespace {
+
+constexpr int kBins = SpectrumAnalyzer::kStoredBins512;
+constexpr double kBinsPerHz = 512.0 / 44100.0;  // 512-point spectrum
+constexpr double kLowestFundamentalBin = 2.0;
+constexpr int kLowestStrongestBin = 2;
+constexpr int kFullBrightness = 121;  // the value for "all bright", and for a score of 128 or more
+constexpr int kScoreLimit = 128;
+constexpr double kBandShare = 64.0;  // what each of the two band counts contributes at most
+
+// Cut-off bin of the 512-point spectrum by brightnessIndex 1 ... 16.
+constexpr int kCutOff[16] = {256, 240, 224, 208, 192, 176, 160, 144,
+                             128, 112, 96,  80,  64,  52,  40,  32};
+
+int CutOff(int brightnessIndex) {
+    // Indices outside 1 ... 16 do not come from the settings; the nearest end stands in for them.
+    return kCutOff[std::clamp(brightnessIndex, 1, 16) - 1];
+}
+
+// Whether the largest of `width` bins from `first` (not past the last bin) reaches thr.
+bool BandReaches(const double* sp, int first, int width, double thr) {
+    const int count = std::min(width, kBins - first);
+    return MaxExt(sp + first, count, nullptr) >= thr;
+}
+
+// Share of the bands at the harmonics of x below the cut-off that reach thr, 0 ... 64.
+int HarmonicBandScore(const double* sp, double x, int cut, double thr) {
+    const int width = IntegerPart(x);
+    int bands = 0;
+    int counted = 0;
+    for (int j = 1; j * x < cut; ++j) {
+        ++bands;
+        if (BandReaches(sp, IntegerPart((j - 1) * x), width, thr)) ++counted;
+    }
+    return IntegerPart(kBandShare * counted / bands);
+}
+
+// Bands spaced by the strongest bin i0 that reach thr from the bottom up, without a gap.
+int StrongestBinBands(const double* sp, int i0, int cut, double thr) {
+    int passed = 0;
+    for (int j = 1; j * i0 < cut; ++j) {
+        if (!BandReaches(sp, (j - 1) * i0, i0 - 1, thr)) break;
+        ++passed;
+    }
+    return passed;
+}
+
+}  // namespace
+
+void ComputeBrightness(const AnalysisContext& context, int frame) {
+    FrameRecord& record = context.records[frame];
+    const double* sp = context.analyzer->ReadSpectrum(frame, 512);
+    if (!sp) return;
+    const int cut = CutOff(context.brightnessIndex);
+    const double x = std::max(record.pitchHz * kBinsPerHz, kLowestFundamentalBin);
+    int i0 = 0;
+    const double peak = MaxExt(sp, kBins, &i0);
+    i0 = std::max(i0, kLowestStrongestBin);
+    if (cut <= i0 || cut <= x) {
+        record.brightness = kFullBrightness;
+        return;
+    }
+    const double thr = (peak + Mean(sp, kBins)) / 2.0;
+    const int b1 = HarmonicBandScore(sp, x, cut, thr);
+    const int k = StrongestBinBands(sp, i0, cut, thr);
+    const int score = IntegerPart(kBandShare * k / (cut / i0) + b1);
+    record.brightness = static_cast<std::uint8_t>(score >= kScoreLimit ? kFullBrightness : score);
+}
+
+}  // namespace pitchloom

@@ -1,0 +1,234 @@
+#include "engine/fundamental_refinement.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/pitch_math.h"
+#include "platform/dsp.h"
+
+namespace pitchloom {
+
+namespace {
+
+constexpr int kSampleRate = 44100;
+constexpr double kSearchSemitones = 6.0;  // first peak searched this far around the estimate
+constexpr double kLowestPitch = 20.5;     // fractional MIDI pitch, a quarter tone below A0
+constexpr double kHighestPitch = 108.5;   // a quarter tone above C8
+constexpr double kReferenceNote = 21.0;
+constexpr double kWideSpread = 0.5;  // pitchSpread (semitones) above which the finer look runs
+constexpr int kFinerSubBins = 4;     // bins of the finer spectrum per bin of this one
+
+// What differs between the three members.
+struct RefinementSpectrum {
+    int size;              // points of the spectrum
+    double binOfA0;        // 27.5 Hz in bins of the spectrum: 27.5 * size / 44100
+    int storedBins;        // bins ReadSpectrum returns
+    int top;               // first bin above the first peak's search: the bin of pitch 108.5
+    int limit;             // first bin above the harmonic walk: twice top, within the stored bins
+    bool replaceBounds;    // a harmonic replaces a bound instead of averaging with it
+    int finerSize;         // spectrum of the finer look, 0 for none
+    double spreadDivisor;  // pitchSpread = (P(fHigh) - P(fMid)) / spreadDivisor
+};
+
+constexpr RefinementSpectrum kSpectrum512{512, 0.31927437641723355, 256, 50, 100, false, 2048, 3.0};
+constexpr RefinementSpectrum kSpectrum2048{2048, 1.2770975056689342, 1024, 200, 400, false, 8192,
+                                           3.0};
+constexpr RefinementSpectrum kSpectrum8192{8192, 5.108390022675737, 1024, 800, 1024, true, 0, 1.0};
+
+int StoredBins(int size) { return size == 512 ? 256 : 1024; }
+
+// Harmonics above this bin (four below it) are not summed by ChooseHarmonicNumber.
+int HarmonicCap(int size) { return size == 512 ? 128 : size == 2048 ? 512 : 1024; }
+
+double NoiseFloorOf(const FrameRecord& record, int size) {
+    return size == 512    ? record.noiseFloor512
+           : size == 2048 ? record.noiseFloor2048
+                          : record.noiseFloor8192;
+}
+
+// The bin of a fractional MIDI pitch, given the bin of 27.5 Hz.
+double BinOfPitch(double pitch, double binOfA0) {
+    return std::exp2((pitch - kReferenceNote) / 12.0) * binOfA0;
+}
+
+// Index of the largest of v[first ... last - 1], counted from v, the first among equals.
+int LargestIn(const double* v, int first, int last, double* value) {
+    int index = 0;
+    const double largest = MaxExt(v + first, last - first, &index);
+    if (value) *value = largest;
+    return first + index;
+}
+
+// The interval the fundamental may lie in, in bins, and what the walk knows of it.
+struct Interval {
+    double fLow;
+    double fHigh;
+    double fMid;
+    int h;   // harmonic number of the last accepted peak
+    int kc;  // the last accepted peak
+};
+
+// Narrows the interval with the peak at bin k taken as harmonic d.
+void AcceptPeak(Interval& in, const RefinementSpectrum& spec, int k, double d) {
+    in.kc = k;
+    in.h = IntegerPart(d);
+    const double u = (k - 1) / d;
+    if (in.fLow < u && u < in.fHigh) in.fLow = spec.replaceBounds ? u : (in.fLow + u) / 2.0;
+    const double v = (k + 2) / d;
+    if (in.fLow < v && v < in.fHigh) in.fHigh = spec.replaceBounds ? v : (in.fHigh + v) / 2.0;
+    // The 8192-point member takes its middle only once the walk is over.
+    if (!spec.replaceBounds) in.fMid = (in.fLow + in.fHigh) / 2.0;
+}
+
+// Walks up the harmonics from the first peak, one spacing of half the fundamental at a time.
+void WalkHarmonics(const AnalysisContext& context, int frame, const RefinementSpectrum& spec,
+                   const double* sp, double step, Interval& in) {
+    for (;;) {
+        int start = static_cast<int>(std::floor(in.kc + step));
+        if (start + step < spec.limit && start + 1 < spec.storedBins && sp[start + 1] < sp[start]) {
+            ++start;
+        }
+        // Only a spacing of below one bin could fail to move on; such a walk has nothing to add.
+        if (start + step > spec.limit || start <= in.kc) return;
+        double value = 0.0;
+        const int kn = LargestIn(sp, start, spec.limit, &value);
+        if (value < 0.0) return;
+        const double d = ChooseHarmonicNumber(context, frame, spec.size, kn, in.fLow, in.fHigh);
+        if (d != 0.0) {
+            AcceptPeak(in, spec, kn, d);
+            continue;
+        }
+        // The strongest peak fits no harmonic: try the strongest one below it, then stop.
+        int end = kn - 1;
+        if (end > start + 3 && sp[kn - 1] < sp[kn]) end = kn - 2;
+        if (end < start + 3) return;
+        const int k2 = LargestIn(sp, start, end, &value);
+        if (value < 0.0) return;
+        const double d2 = ChooseHarmonicNumber(context, frame, spec.size, k2, in.fLow, in.fHigh);
+        if (d2 != 0.0) AcceptPeak(in, spec, k2, d2);
+        return;
+    }
+}
+
+// Narrows a still wide interval with the strongest of the four finer bins under the last peak.
+void FinerLook(const AnalysisContext& context, int frame, const RefinementSpectrum& spec,
+               Interval& in) {
+    const double mMid = BinToMidiPitch(in.fMid, kSampleRate, spec.size);
+    const double mHigh = BinToMidiPitch(in.fHigh, kSampleRate, spec.size);
+    if (spec.finerSize == 0 || !((mHigh - mMid) / 3.0 > kWideSpread)) return;
+    const int first = kFinerSubBins * in.kc;
+    // The finer bins under a peak beyond the stored bins are not known; the interval stays.
+    if (first + kFinerSubBins > StoredBins(spec.finerSize)) return;
+    const double* sf = context.analyzer->ReadSpectrum(frame, spec.finerSize);
+    if (!sf) return;
+    const int kf = LargestIn(sf, first, first + kFinerSubBins, nullptr);
+    const double subHarmonic = kFinerSubBins * in.h;
+    const double u = (kf - 1) / subHarmonic;
+    if (in.fLow < u && u < in.fHigh) in.fLow = (in.fLow + u) / 2.0;
+    const double v = (kf + 2) / subHarmonic;
+    if (in.fLow < v && v < in.fHigh) in.fHigh = (in.fHigh + v) / 2.0;
+    in.fMid = (in.fLow + in.fHigh) / 2.0;
+}
+
+double RefineFundamental(const AnalysisContext& context, int frame, const RefinementSpectrum& spec,
+                         double x) {
+    FrameRecord& record = context.records[frame];
+    const double p = BinToMidiPitch(x, kSampleRate, spec.size);
+    record.refinedPitch = p;
+    record.pitchSpread = 0.0;
+    const double* read = context.analyzer->ReadSpectrum(frame, spec.size);
+    if (!read) return x;
+    // Kept apart from the analyser's shared buffer, which later reads replace.
+    double sp[SpectrumAnalyzer::kStoredBins8192];
+    std::memcpy(sp, read, sizeof(double) * spec.storedBins);
+
+    const double lo = std::max(p - kSearchSemitones, kLowestPitch);
+    const double hi = std::min(p + kSearchSemitones, kHighestPitch);
+    const double loBin = BinOfPitch(lo, spec.binOfA0);
+    const double hiBin = BinOfPitch(hi, spec.binOfA0);
+    const int first = IntegerPart(loBin);
+    if (first < 0 || first >= spec.top) return x;
+    const int k0 = LargestIn(sp, first, spec.top, nullptr);
+    const double d = ChooseHarmonicNumber(context, frame, spec.size, k0, loBin, hiBin);
+    // No harmonic number fits (only possible for estimates below the searched range): the
+    // estimate stays as it is.
+    if (d == 0.0) return x;
+
+    Interval in;
+    in.fLow = (k0 - 1) / d;
+    in.fHigh = (k0 + 2) / d;
+    in.fMid = (in.fLow + in.fHigh) / 2.0;
+    in.h = IntegerPart(d);
+    in.kc = k0;
+    const double step = in.fMid / 2.0;
+    WalkHarmonics(context, frame, spec, sp, step, in);
+    if (spec.replaceBounds) in.fMid = (in.fLow + in.fHigh) / 2.0;
+    FinerLook(context, frame, spec, in);
+
+    const double mMid = BinToMidiPitch(in.fMid, kSampleRate, spec.size);
+    record.refinedPitch = mMid;
+    record.pitchSpread =
+        (BinToMidiPitch(in.fHigh, kSampleRate, spec.size) - mMid) / spec.spreadDivisor;
+    return in.fMid;
+}
+
+}  // namespace
+
+double RefineFundamental512(const AnalysisContext& context, int frame, double x) {
+    return RefineFundamental(context, frame, kSpectrum512, x);
+}
+
+double RefineFundamental2048(const AnalysisContext& context, int frame, double x) {
+    return RefineFundamental(context, frame, kSpectrum2048, x);
+}
+
+double RefineFundamental8192(const AnalysisContext& context, int frame, double x) {
+    return RefineFundamental(context, frame, kSpectrum8192, x);
+}
+
+double ChooseHarmonicNumber(const AnalysisContext& context, int frame, int size, int k, double a,
+                            double b) {
+    const double dLo = std::max(1.0, std::ceil(k / b));
+    // A fundamental below one bin is beyond the spectrum's resolution; the cap also keeps the
+    // range finite for a lower bound of 0.
+    const double dHi = std::min(std::max(1.0, std::floor((k + 1) / a)), k + 1.0);
+    if (dLo == dHi) return dLo;
+    if (!(dLo < dHi)) return 0.0;
+
+    const double* sp = context.analyzer->ReadSpectrum(frame, size);
+    if (!sp) return dLo;
+    const int bins = StoredBins(size);
+    const double floor = NoiseFloorOf(context.records[frame], size);
+    // The spectrum above the noise floor, with a zero bin on either side for the edge harmonics.
+    double padded[SpectrumAnalyzer::kStoredBins8192 + 2];
+    double* w = padded + 1;
+    padded[0] = 0.0;
+    w[bins] = 0.0;
+    for (int i = 0; i < bins; ++i) w[i] = std::max(sp[i] - floor, 0.0);
+    const auto energyNear = [&](int t) {
+        if (t < 0 || t >= bins) return 0.0;
+        return std::max({w[t - 1], w[t], w[t + 1]});
+    };
+
+    const int cap = HarmonicCap(size);
+    int m = IntegerPart(dHi);
+    while (m >= 1 && m * static_cast<double>(k) / dLo >= cap - 4) --m;
+
+    double best = dLo;
+    double bestScore = -1.0;
+    for (double d = dLo; d <= dHi; d += 1.0) {
+        const double g = (k + 0.5) / d;
+        double score = 0.0;
+        for (int j = 1; j <= m; ++j) {
+            score += energyNear(static_cast<int>(std::floor(j * g))) / j;
+        }
+        if (score > bestScore) {
+            bestScore = score;
+            best = d;
+        }
+    }
+    return best;
+}
+
+}  // namespace pitchloom

@@ -1,0 +1,64 @@
+// ComputeBrightness on hand-made 512-point spectra: the two band counts, the cut-off by gain and
+// the cases that give 121.
+#include "engine/brightness.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "fake_spectrum_analyzer.h"
+
+namespace pitchloom {
+namespace {
+
+constexpr double kHzPerBin = 44100.0 / 512.0;
+
+// Peaks of 10 at every multiple of 5 up to lastPeak (bin 0 at 9.9, so the strongest bin is 5),
+// 0 elsewhere.
+std::vector<double> Comb(int lastPeak) {
+    std::vector<double> spectrum(256, 0.0);
+    for (int i = 5; i <= lastPeak; i += 5) spectrum[i] = 10.0;
+    spectrum[0] = 9.9;
+    return spectrum;
+}
+
+struct BrightnessCase {
+    const char* name;
+    std::vector<double> spectrum;
+    double pitchHz;
+    int brightnessIndex;
+    int expected;
+};
+
+TEST(ComputeBrightness, CountsBandsReachingHalfwayToThePeak) {
+    std::vector<double> high = Comb(255);
+    high[100] = 11.0;
+    const BrightnessCase cases[] = {
+        // 7 of 51 harmonic bands (B1 = 8) and 7 bands on bin 5 of 51: trunc(8.78 + 8).
+        {"peaks up to bin 30, gain 1", Comb(30), 5 * kHzPerBin, 1, 16},
+        // Cut-off 80 is a multiple of 5: 15 of 16 bands give 60, plus 64.
+        {"every band, cut-off a multiple of the strongest bin", Comb(255), 5 * kHzPerBin, 12, 124},
+        // Cut-off 52 is not: 10 of 10 bands give 64, the sum 128 turns into 121.
+        {"every band, cut-off not a multiple", Comb(255), 5 * kHzPerBin, 14, 121},
+        {"gain 16 with a fundamental above bin 32", Comb(255), 3000.0, 16, 121},
+        {"strongest bin above the cut-off", high, 5 * kHzPerBin, 12, 121},
+    };
+    for (const BrightnessCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeSpectrumAnalyzer analyzer;
+        analyzer.SetSpectrum(0, 512, c.spectrum);
+        FrameRecord record{};
+        record.pitchHz = c.pitchHz;
+        record.brightness = 64;
+        AnalysisContext context;
+        context.analyzer = &analyzer;
+        context.records = &record;
+        context.frameCount = 1;
+        context.brightnessIndex = c.brightnessIndex;
+        ComputeBrightness(context, 0);
+        EXPECT_EQ(record.brightness, c.expected);
+    }
+}
+
+}  // namespace
+}  // namespace pitchloom

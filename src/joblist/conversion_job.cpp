@@ -1,0 +1,22 @@
+#include "joblist/conversion_job.h"
+
+#include "joblist/instrument_names.h"
+
+namespace pitchloom {
+
+ConversionJob MakeConversionJob(std::string_view wavePath, const MidiOptions& options) {
+    ConversionJob job;
+    const std::size_t slash = wavePath.rfind('/');
+    if (slash == std::string_view::npos) {
+        job.waveFolder = "./";
+        job.waveName = wavePath;
+    } else {
+        job.waveFolder = wavePath.substr(0, slash + 1);
+        job.waveName = wavePath.substr(slash + 1);
+    }
+    job.options = ApplyRangeRule(options);
+    job.instrumentName = InstrumentName(job.options.Instrument);
+    return job;
+}
+
+}  // namespace pitchloom

@@ -1,0 +1,23 @@
+// Names of the General MIDI programs and their 16 families, as the string table holds them.
+//
+// Program p (0-127) is named by string 57431 + p ("001 Acoustic Grand Piano" ... "128 Gun Shot")
+// and belongs to family p / 8, named by string 57415 + family ("Piano" ... "Sound Effects").
+#pragma once
+
+#include <string_view>
+
+namespace pitchloom {
+
+inline constexpr int kProgramsPerFamily = 8;
+
+// "073 Piccolo" for 72; "" outside 0-127.
+std::string_view InstrumentName(int program);
+// "Piano" for 0; "" outside 0-15.
+std::string_view FamilyName(int family);
+inline constexpr int FamilyOfProgram(int program) { return program / kProgramsPerFamily; }
+
+// The program a user names: a number 0-127, a full name ("074 Flute") or a name without its
+// number ("flute"), letter case ignored. -1 when nothing matches.
+int ProgramFromName(std::string_view name);
+
+}  // namespace pitchloom

@@ -4,12 +4,14 @@
 // tempo event, so that at the default 120 beats per minute one 512-sample frame at 44100 Hz is
 // exactly 256 ticks. The conductor track holds one text event; the note track holds the program
 // change, a 12-semitone pitch-bend range and then, for every sounding frame, its controller and
-// pitch-bend events, with notes starting and stopping on frame boundaries. Running status is never
-// used. Use: WriteHeader, WriteEvents, Save, once per file.
+// pitch-bend events, with notes starting and stopping on frame boundaries; a note that sounds to
+// the last frame ends with it. Running status is never used. Use: WriteHeader, WriteEvents, Save,
+// once per file.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <system_error>
 #include <vector>

@@ -5,8 +5,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
-#include <random>
 
 namespace pitchloom {
 
@@ -58,13 +58,15 @@ std::error_code LastError() { return {errno, std::generic_category()}; }
 // Creates a new file beside path, named after it with a random suffix; -1 with errno on failure.
 int CreateTemporaryBeside(const std::string& path, TemporaryPath& temporary) {
     static std::atomic<unsigned> counter{0};
-    std::random_device seed;
+    // Unpredictable enough to avoid collisions; O_EXCL makes a collision harmless anyway.
+    const auto seed = static_cast<unsigned>(
+        std::chrono::steady_clock::now().time_since_epoch().count() ^ ::getpid());
     const std::size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
         char suffix[32];
-        std::snprintf(suffix, sizeof suffix, ".%08x%04x.tmp", seed(), counter++ & 0xFFFFu);
+        std::snprintf(suffix, sizeof suffix, ".%08x%04x.tmp", seed, counter++ & 0xFFFFu);
         std::string candidate = folder + "." + name + suffix;
         const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {

@@ -1,1 +1,344 @@
 #include "engine/conversion_engine.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include "engine/frame_analysis.h"
+#include "engine/note_assignment.h"
+#include "engine/pitch_correction.h"
+#include "engine/segment_marking.h"
+#include "engine/wave_input.h"
+#include "platform/riff_reader.h"
+#include "platform/temp_file.h"
+
+namespace pitchloom {
+
+namespace {
+
+// Progress intervals: a report (and a look at pause and stop) after every K items of a stage.
+constexpr std::uint32_t kReadingInterval = 500;
+constexpr std::uint32_t kStoringInterval = 300;
+constexpr std::uint32_t kTransformingInterval = 20;
+constexpr std::uint32_t kAnalysingInterval = 50;
+constexpr std::uint32_t kDecidingInterval = 100;
+
+// 27.5 * 8192 / 44100: A0 in bins of the 8192-point spectrum. The searched pitches run from a
+// quarter tone below A0 to 2^7.375 times A0.
+constexpr double kA0Bin = 5.108390022675737;
+constexpr double kMinPitchOctaves = -0.041666666666666664;
+constexpr double kMaxPitchOctaves = 7.375;
+
+}  // namespace
+
+// One run of the worker: the resources that live only for the run, released by their owners on
+// every exit, and the stage steps that use them.
+class ConversionEngine::Run {
+public:
+    Run(ConversionEngine& engine, EngineCallback callback)
+        : m_engine(engine), m_callback(std::move(callback)) {}
+
+    EngineError Execute();
+    void ReportEnd(EngineError error);
+
+private:
+    EngineError Open();
+    EngineError ReadBlocks();
+    EngineError StoreBlocks();
+    EngineError TransformFrames();
+    EngineError AllocateRecords();
+    EngineError AnalyseFrames();
+    EngineError DecideFrames();
+
+    void EnterStage(EngineState state);
+    // The progress rule after item i of n: report, wait while paused, and tell whether to go on.
+    bool ProgressPoint(std::uint32_t i, std::uint32_t n, std::uint32_t interval);
+    void FinishStage(std::uint32_t n);
+    void WaitWhilePaused();
+    bool StopRequested() const { return m_engine.m_stopFlag.load() != 0; }
+    AnalysisContext Context() const;
+
+    ConversionEngine& m_engine;
+    EngineCallback m_callback;
+    EngineState m_stage = EngineState::Idle;
+    RiffReader m_wave;
+    std::unique_ptr<TempFile> m_sampleStore;
+    SamplePeaks m_peaks;
+    double m_gain = 1.0;
+    bool m_analyzerIsThisRuns = false;
+};
+
+void ConversionEngine::Run::EnterStage(EngineState state) {
+    m_stage = state;
+    m_engine.SetState(state);
+    if (m_callback) m_callback(static_cast<int>(state), 0.0, 0, 0);
+}
+
+void ConversionEngine::Run::WaitWhilePaused() {
+    while (m_engine.m_pauseFlag.load() != 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(kPauseSleepMs));
+    }
+}
+
+bool ConversionEngine::Run::ProgressPoint(std::uint32_t i, std::uint32_t n,
+                                          std::uint32_t interval) {
+    if (i % interval != interval - 1) return true;
+    if (m_callback) {
+        m_callback(static_cast<int>(m_stage), static_cast<double>(i + 1) / n,
+                   static_cast<int>(i + 1), 0);
+    }
+    WaitWhilePaused();
+    return !StopRequested();
+}
+
+void ConversionEngine::Run::FinishStage(std::uint32_t n) {
+    if (m_callback) m_callback(static_cast<int>(m_stage), 1.0, static_cast<int>(n), 0);
+}
+
+AnalysisContext ConversionEngine::Run::Context() const {
+    AnalysisContext context;
+    context.analyzer = m_engine.m_analyzer.get();
+    context.records = m_engine.m_frameRecords.get();
+    context.frameCount = static_cast<int>(m_engine.m_frameCount);
+    context.everyTransitionOnsets = m_engine.m_everyTransitionOnsets;
+    context.transitionOnsets = m_engine.m_transitionOnsets;
+    context.brightnessIndex = m_engine.m_brightnessIndex;
+    context.minPitchBin = m_engine.m_minPitchBin;
+    context.maxPitchBin = m_engine.m_maxPitchBin;
+    return context;
+}
+
+EngineError ConversionEngine::Run::Open() {
+    EnterStage(EngineState::Opening);
+    // The format fields change only once the format has been read (and before it is tested).
+    WaveFormat format{m_engine.m_sampleRate, m_engine.m_bitsPerSample, m_engine.m_channels};
+    std::uint32_t dataBytes = 0;
+    const EngineError opened = OpenWaveData(m_wave, m_engine.m_wavePath, format, dataBytes);
+    m_engine.m_sampleRate = format.sampleRate;
+    m_engine.m_bitsPerSample = format.bitsPerSample;
+    m_engine.m_channels = format.channels;
+    if (opened != EngineError::None) return opened;
+
+    m_engine.m_readBuffer.reset();
+    m_engine.m_dataBytes = dataBytes;
+    m_engine.m_frameCount = dataBytes / kBlockBytes;
+
+    m_engine.m_readBuffer.reset(new (std::nothrow) std::uint8_t[kBlockBytes]());
+    if (!m_engine.m_readBuffer) return EngineError::AllocFailed;
+
+    WaitWhilePaused();
+    if (StopRequested()) return EngineError::Stopped;
+
+    m_engine.m_analyzer.reset();
+    m_engine.m_analyzer = SpectrumAnalyzer::Create(kSampleRate, kFftSize, kBlockSamples);
+    if (!m_engine.m_analyzer) return EngineError::AnalyzerFailed;
+    m_analyzerIsThisRuns = true;
+
+    m_sampleStore = TempFile::Create();
+    if (!m_sampleStore) return EngineError::TempFileFailed;
+    return EngineError::None;
+}
+
+EngineError ConversionEngine::Run::ReadBlocks() {
+    EnterStage(EngineState::Reading);
+    const std::uint32_t n = m_engine.m_frameCount;
+    std::uint8_t* buffer = m_engine.m_readBuffer.get();
+    std::int16_t samples[kBlockSamples];
+    for (std::uint32_t b = 0; b < n; ++b) {
+        const std::size_t got = m_wave.Read(buffer, kBlockBytes);
+        if (got == 0) return EngineError::ReadFailed;
+        // A block the file delivers only in part (a data size beyond the file's end) is completed
+        // with silence.
+        std::memset(buffer + got, 0, kBlockBytes - got);
+        DecodeSamples(buffer, kBlockSamples, samples);
+        TrackPeaks(samples, kBlockSamples, m_peaks);
+        m_sampleStore->Write(buffer, kBlockBytes);
+        if (!ProgressPoint(b, n, kReadingInterval)) return EngineError::Stopped;
+    }
+    FinishStage(n);
+    m_engine.m_readBuffer.reset();
+    m_wave.Close();
+    m_gain = NormalisationGain(m_peaks, m_engine.m_normalise);
+    return EngineError::None;
+}
+
+EngineError ConversionEngine::Run::StoreBlocks() {
+    m_sampleStore->Rewind();
+    EnterStage(EngineState::Storing);
+    const std::uint32_t n = m_engine.m_frameCount;
+    std::uint8_t bytes[kBlockBytes];
+    std::int16_t samples[kBlockSamples];
+    for (std::uint32_t b = 0; b < n; ++b) {
+        const std::size_t got = m_sampleStore->Read(bytes, kBlockBytes);
+        std::memset(bytes + got, 0, kBlockBytes - got);
+        DecodeSamples(bytes, kBlockSamples, samples);
+        m_engine.m_analyzer->AddBlock(samples, kBlockSamples, m_gain);
+        if (!ProgressPoint(b, n, kStoringInterval)) return EngineError::Stopped;
+    }
+    FinishStage(n);
+    return EngineError::None;
+}
+
+EngineError ConversionEngine::Run::TransformFrames() {
+    EnterStage(EngineState::Transforming);
+    const std::uint32_t n = m_engine.m_frameCount;
+    for (std::uint32_t f = 0; f < n; ++f) {
+        m_engine.m_analyzer->ComputeFrame(static_cast<int>(f));
+        if (!ProgressPoint(f, n, kTransformingInterval)) return EngineError::Stopped;
+    }
+    FinishStage(n);
+    return EngineError::None;
+}
+
+EngineError ConversionEngine::Run::AllocateRecords() {
+    m_sampleStore.reset();
+    m_engine.m_frameRecords.reset();
+    m_engine.m_recordCount = 0;
+    m_engine.m_frameRecords.reset(new (std::nothrow) FrameRecord[m_engine.m_frameCount]());
+    if (!m_engine.m_frameRecords) return EngineError::AllocFailed;
+    m_engine.m_recordCount = m_engine.m_frameCount;
+    return EngineError::None;
+}
+
+EngineError ConversionEngine::Run::AnalyseFrames() {
+    EnterStage(EngineState::Analysing);
+    const AnalysisContext context = Context();
+    const std::uint32_t n = m_engine.m_frameCount;
+    for (std::uint32_t f = 0; f < n; ++f) {
+        AnalyzeFrame(context, static_cast<int>(f));
+        if (!ProgressPoint(f, n, kAnalysingInterval)) return EngineError::Stopped;
+    }
+    FinishStage(n);
+    MarkSegments(context);
+    return EngineError::None;
+}
+
+EngineError ConversionEngine::Run::DecideFrames() {
+    EnterStage(EngineState::Deciding);
+    const AnalysisContext context = Context();
+    const std::uint32_t n = m_engine.m_frameCount;
+    for (std::uint32_t f = 0; f < n; ++f) {
+        CorrectFramePitch(context, static_cast<int>(f));
+        if (!ProgressPoint(f, n, kDecidingInterval)) return EngineError::Stopped;
+    }
+    FinishStage(n);
+    AssignNotes(context);
+    return EngineError::None;
+}
+
+EngineError ConversionEngine::Run::Execute() {
+    EngineError error = Open();
+    if (error == EngineError::None) error = ReadBlocks();
+    if (error == EngineError::None) error = StoreBlocks();
+    if (error == EngineError::None) error = TransformFrames();
+    if (error != EngineError::None) {
+        // Every exit up to here frees the read buffer; an analyser made by this run goes too, while
+        // the previous run's results survive an exit before they are replaced.
+        m_engine.m_readBuffer.reset();
+        if (m_analyzerIsThisRuns) m_engine.m_analyzer.reset();
+        return error;
+    }
+    error = AllocateRecords();
+    if (error == EngineError::None) error = AnalyseFrames();
+    if (error == EngineError::None) error = DecideFrames();
+    return error;
+}
+
+void ConversionEngine::Run::ReportEnd(EngineError error) {
+    if (error == EngineError::Stopped) m_engine.m_stopFlag.store(0);
+    m_wave.Close();
+    m_sampleStore.reset();
+    m_engine.SetState(EngineState::Idle);
+    if (!m_callback) return;
+    if (error == EngineError::None) {
+        m_callback(0, 1.0, static_cast<int>(m_engine.m_frameCount), 0);
+    } else {
+        m_callback(0, 0.0, 0, static_cast<int>(error));
+    }
+}
+
+ConversionEngine* CreateConversionEngine() { return new (std::nothrow) ConversionEngine(); }
+
+void DestroyConversionEngine(ConversionEngine* engine) { delete engine; }
+
+ConversionEngine::ConversionEngine()
+    : m_minPitchBin(std::pow(2.0, kMinPitchOctaves) * kA0Bin),
+      m_maxPitchBin(std::pow(2.0, kMaxPitchOctaves) * kA0Bin) {}
+
+ConversionEngine::~ConversionEngine() {
+    if (!m_worker.joinable()) return;
+    if (m_worker.get_id() == std::this_thread::get_id()) {
+        m_worker.detach();
+    } else {
+        m_worker.join();
+    }
+}
+
+void ConversionEngine::SetState(EngineState state) { m_state.store(static_cast<int>(state)); }
+
+void ConversionEngine::Worker() {
+    // The run keeps its own copy of the callback: a Start from inside the final report replaces
+    // the engine's callback while this one is still executing.
+    Run run(*this, m_callback);
+    const EngineError error = run.Execute();
+    run.ReportEnd(error);
+}
+
+int ConversionEngine::Start(const std::string& path, int normalise, int everyTransitionOnsets,
+                            int transitionOnsets, int brightnessGain, EngineCallback callback) {
+    const int state = m_state.load();
+    if (state != static_cast<int>(EngineState::Idle)) return state;
+    m_wavePath = path;
+    m_normalise = normalise;
+    m_everyTransitionOnsets = everyTransitionOnsets;
+    m_transitionOnsets = transitionOnsets;
+    m_brightnessIndex = brightnessGain + 1;
+    m_callback = std::move(callback);
+    // The previous worker has made its final report and touches nothing more; it may still be
+    // inside that report when the next job is started from it, so it is never joined here.
+    if (m_worker.joinable()) m_worker.detach();
+    m_worker = std::thread(&ConversionEngine::Worker, this);
+    return m_state.load();
+}
+
+int ConversionEngine::Stop() {
+    const int state = m_state.load();
+    if (state != static_cast<int>(EngineState::Idle)) {
+        m_stopFlag.store(1);
+        m_pauseFlag.store(0);
+    }
+    return state;
+}
+
+int ConversionEngine::Resume() {
+    m_pauseFlag.store(0);
+    return 0;
+}
+
+int ConversionEngine::Pause() {
+    m_pauseFlag.store(1);
+    return 1;
+}
+
+int ConversionEngine::GetState() { return m_state.load(); }
+int ConversionEngine::IsPaused() { return m_pauseFlag.load(); }
+
+const FrameRecord* ConversionEngine::GetFrameRecord(int index) {
+    // The records may still be those of an earlier run with another frame count (a run that ended
+    // before replacing them), so the index is checked against both counts.
+    if (!m_frameRecords || index < 0 || index >= static_cast<int>(m_frameCount) ||
+        index >= static_cast<int>(m_recordCount)) {
+        return nullptr;
+    }
+    return &m_frameRecords[index];
+}
+
+SpectrumAnalyzer* ConversionEngine::GetAnalyzer() { return m_analyzer.get(); }
+int ConversionEngine::GetSampleRate() { return m_sampleRate; }
+int ConversionEngine::GetBitsPerSample() { return m_bitsPerSample; }
+int ConversionEngine::GetChannels() { return m_channels; }
+int ConversionEngine::GetDataBytes() { return static_cast<int>(m_dataBytes); }
+int ConversionEngine::GetFrameCount() { return static_cast<int>(m_frameCount); }
+
+}  // namespace pitchloom

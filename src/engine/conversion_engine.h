@@ -107,6 +107,7 @@ private:
     std::unique_ptr<std::uint8_t[]> m_readBuffer;
     EngineCallback m_callback;
     std::unique_ptr<FrameRecord[]> m_frameRecords;
+    std::uint32_t m_recordCount = 0;  // how many records m_frameRecords holds
     std::unique_ptr<SpectrumAnalyzer> m_analyzer;
     // Written by the user-interface thread or the worker and read afresh at every look.
     std::atomic<int> m_state{0};

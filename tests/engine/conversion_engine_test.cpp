@@ -1,0 +1,285 @@
+// The engine's worker: stage sequence, progress rule, pause and stop, and every exit's results.
+#include "engine/conversion_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <thread>
+
+#include "support/engine_run.h"
+#include "support/wave_writer.h"
+
+namespace pitchloom {
+namespace {
+
+using namespace std::chrono_literals;
+using test::RecordingCallback;
+using test::Report;
+
+constexpr int kStopped = static_cast<int>(EngineError::Stopped);
+
+std::vector<std::int16_t> Blocks(int blocks) {
+    return test::HarmonicTone(220.0, blocks * 512 / 44100.0 + 1e-9, 0.3);
+}
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Anonymous temporary files go here, so a test can see that nothing is left behind.
+        m_oldTmp = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
+        ::setenv("TMPDIR", m_tmp.path().c_str(), 1);
+    }
+    void TearDown() override {
+        m_engine.reset();
+        EXPECT_TRUE(std::filesystem::is_empty(m_tmp.path())) << "temporary files left behind";
+        ::setenv("TMPDIR", m_oldTmp.c_str(), 1);
+    }
+
+    std::string Wave(const std::string& name, const std::vector<std::int16_t>& samples) {
+        const auto path = m_files / name;
+        test::WriteWave(path, samples);
+        return path.string();
+    }
+
+    int Run(const std::string& path) { return test::RunEngine(*m_engine, path, m_recorder); }
+
+    test::ScratchDir m_tmp;
+    test::ScratchDir m_files;
+    std::string m_oldTmp;
+    ConversionEnginePtr m_engine{CreateConversionEngine()};
+    RecordingCallback m_recorder;
+};
+
+TEST_F(EngineTest, NewEngineIsEmptyAndIdle) {
+    EXPECT_EQ(m_engine->GetState(), 0);
+    EXPECT_EQ(m_engine->IsPaused(), 0);
+    EXPECT_EQ(m_engine->GetFrameCount(), 0);
+    EXPECT_EQ(m_engine->GetFrameRecord(0), nullptr);
+    EXPECT_EQ(m_engine->GetAnalyzer(), nullptr);
+    EXPECT_NEAR(m_engine->MinPitchBin(), 4.96296, 1e-5);
+    EXPECT_NEAR(m_engine->MaxPitchBin(), 847.970, 1e-3);
+}
+
+TEST_F(EngineTest, DataShorterThanABlockGivesNoFramesButEveryStage) {
+    ASSERT_EQ(Run(Wave("short.wav", std::vector<std::int16_t>(511, 1000))), 0);
+    std::vector<Report> expected;
+    for (int stage = 1; stage <= 6; ++stage) {
+        expected.push_back({stage, 0.0, 0, 0});
+        if (stage > 1) expected.push_back({stage, 1.0, 0, 0});
+    }
+    expected.push_back({0, 1.0, 0, 0});
+    EXPECT_EQ(m_recorder.Reports(), expected);
+    EXPECT_EQ(m_engine->GetDataBytes(), 1022);
+    EXPECT_EQ(m_engine->GetFrameCount(), 0);
+    EXPECT_EQ(m_engine->GetFrameRecord(0), nullptr);
+}
+
+TEST_F(EngineTest, TrailingBytesAfterTheLastWholeBlockAreIgnored) {
+    ASSERT_EQ(Run(Wave("tail.wav", std::vector<std::int16_t>(5000, 1000))), 0);
+    EXPECT_EQ(m_engine->GetDataBytes(), 10000);
+    EXPECT_EQ(m_engine->GetFrameCount(), 9);
+    EXPECT_EQ(m_engine->GetSampleRate(), 44100);
+    EXPECT_EQ(m_engine->GetBitsPerSample(), 16);
+    EXPECT_EQ(m_engine->GetChannels(), 1);
+    ASSERT_NE(m_engine->GetFrameRecord(8), nullptr);
+    EXPECT_EQ(m_engine->GetFrameRecord(9), nullptr);
+    EXPECT_EQ(m_engine->GetFrameRecord(-1), nullptr);
+    EXPECT_EQ(m_engine->GetFrameRecord(1), m_engine->GetFrameRecord(0) + 1);
+    ASSERT_NE(m_engine->GetAnalyzer(), nullptr);
+    EXPECT_EQ(m_engine->GetAnalyzer()->GetBlockCount(), 9);
+}
+
+TEST_F(EngineTest, ProgressPointsFollowEachStagesInterval) {
+    ASSERT_EQ(Run(Wave("long.wav", Blocks(1200))), 0);
+    struct StageCase {
+        int stage;
+        std::vector<int> counts;  // counts of the progress reports, then the stage's last report
+    };
+    const StageCase cases[] = {
+        {2, {500, 1000, 1200}},
+        {3, {300, 600, 900, 1200, 1200}},
+        {5, {50, 100, 150, 200, 250, 300, 350, 400, 450, 500, 550, 600,
+             650, 700, 750, 800, 850, 900, 950, 1000, 1050, 1100, 1150, 1200, 1200}},
+        {6, {100, 200, 300, 400, 500, 600, 700, 800, 900, 1000, 1100, 1200, 1200}},
+    };
+    for (const StageCase& c : cases) {
+        const auto reports = m_recorder.StageReports(c.stage);
+        ASSERT_EQ(reports.size(), c.counts.size() + 1) << "stage " << c.stage;
+        EXPECT_EQ(reports.front(), (Report{c.stage, 0.0, 0, 0}));
+        for (std::size_t i = 0; i < c.counts.size(); ++i) {
+            EXPECT_EQ(reports[i + 1].count, c.counts[i]) << "stage " << c.stage;
+            EXPECT_DOUBLE_EQ(reports[i + 1].fraction, c.counts[i] / 1200.0);
+        }
+    }
+    EXPECT_EQ(m_recorder.StageReports(4).size(), 1200u / 20 + 2);
+    EXPECT_EQ(m_recorder.Last(), (Report{0, 1.0, 1200, 0}));
+}
+
+TEST_F(EngineTest, BadFilesEndWithTheirError) {
+    struct BadCase {
+        const char* name;
+        std::string bytes;
+        EngineError expected;
+    };
+    using test::Chunk;
+    using test::FormatChunk;
+    using test::Riff;
+    const std::string samples = test::SampleBytes(Blocks(3));
+    const BadCase cases[] = {
+        {"empty.wav", "", EngineError::NotWave},
+        {"text.wav", "hello", EngineError::NotWave},
+        {"avi.wav", Riff("AVI ", FormatChunk() + Chunk("data", samples)), EngineError::NotWave},
+        {"stereo.wav", Riff("WAVE", FormatChunk(44100, 16, 2) + Chunk("data", samples)),
+         EngineError::UnsupportedFormat},
+        // The data chunk claims more than the file holds: the last, partial block is completed
+        // with silence and the next block's read finds nothing.
+        {"truncated.wav",
+         Riff("WAVE", FormatChunk() + Chunk("data", samples.substr(0, 2500), 8 * 1024)),
+         EngineError::ReadFailed},
+        {"near4gib.wav", Riff("WAVE", FormatChunk() + Chunk("data", samples, 0xFFFFFFF0)),
+         EngineError::ReadFailed},
+    };
+    for (const BadCase& c : cases) {
+        const auto path = m_files / c.name;
+        test::WriteFile(path, c.bytes);
+        EXPECT_EQ(Run(path.string()), static_cast<int>(c.expected)) << c.name;
+        EXPECT_EQ(m_recorder.Last(), (Report{0, 0.0, 0, static_cast<int>(c.expected)}));
+        EXPECT_EQ(m_engine->GetState(), 0);
+    }
+    EXPECT_EQ(Run((m_files / "missing.wav").string()), static_cast<int>(EngineError::OpenFailed));
+    EXPECT_EQ(Run(m_files.path().string()), static_cast<int>(EngineError::OpenFailed));
+}
+
+TEST_F(EngineTest, PartialLastBlockIsCompletedWithSilence) {
+    using test::Chunk;
+    const std::string samples = test::SampleBytes(std::vector<std::int16_t>(700, 1200));
+    const auto path = m_files / "partial.wav";
+    test::WriteFile(path, test::Riff("WAVE", test::FormatChunk() + Chunk("data", samples, 2048)));
+    ASSERT_EQ(Run(path.string()), 0);
+    EXPECT_EQ(m_engine->GetFrameCount(), 2);
+}
+
+TEST_F(EngineTest, PathWithSpacesAndKoreanLetters) {
+    EXPECT_EQ(Run(Wave("노래 연습 1.wav", Blocks(30))), 0);
+    EXPECT_EQ(m_engine->WavePath(), (m_files / "노래 연습 1.wav").string());
+}
+
+TEST_F(EngineTest, NullCallbackRunsIdentically) {
+    const std::string path = Wave("quiet.wav", Blocks(40));
+    m_engine->Start(path, 1, 0, 0, 8, nullptr);
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (m_engine->GetFrameRecord(0) == nullptr || m_engine->GetState() != 0) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline);
+        std::this_thread::sleep_for(5ms);
+    }
+    EXPECT_EQ(m_engine->GetFrameCount(), 40);
+}
+
+TEST_F(EngineTest, StartWhileRunningAndStopWhileIdle) {
+    EXPECT_EQ(m_engine->Stop(), 0);
+    EXPECT_EQ(m_engine->GetState(), 0);
+    m_engine->Pause();  // hold the run at its first pause point
+    const std::string path = Wave("a.wav", Blocks(40));
+    m_engine->Start(path, 1, 0, 0, 8, m_recorder.Callback());
+    while (m_engine->GetState() == 0) std::this_thread::sleep_for(1ms);
+    EXPECT_EQ(m_engine->Start(Wave("b.wav", Blocks(10)), 1, 0, 0, 8, nullptr), 1);
+    m_engine->Resume();
+    ASSERT_TRUE(m_recorder.WaitForEnd());
+    EXPECT_EQ(m_recorder.Last().error, 0);
+    EXPECT_EQ(m_engine->WavePath(), path);
+    EXPECT_EQ(m_engine->GetFrameCount(), 40);
+}
+
+TEST_F(EngineTest, PauseWhileIdleHoldsTheNextRunInOpening) {
+    EXPECT_EQ(m_engine->Pause(), 1);
+    m_engine->Start(Wave("held.wav", Blocks(40)), 1, 0, 0, 8, m_recorder.Callback());
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(m_engine->GetState(), 1);
+    EXPECT_EQ(m_recorder.Reports(), (std::vector<Report>{{1, 0.0, 0, 0}}));
+    EXPECT_EQ(m_engine->Resume(), 0);
+    ASSERT_TRUE(m_recorder.WaitForEnd());
+    EXPECT_EQ(m_recorder.Last(), (Report{0, 1.0, 40, 0}));
+}
+
+TEST_F(EngineTest, StopDuringAPauseWakesTheWorker) {
+    m_engine->Pause();
+    m_engine->Start(Wave("held.wav", Blocks(40)), 1, 0, 0, 8, m_recorder.Callback());
+    while (m_engine->GetState() == 0) std::this_thread::sleep_for(1ms);
+    EXPECT_EQ(m_engine->Stop(), 1);
+    EXPECT_EQ(m_engine->IsPaused(), 0);
+    ASSERT_TRUE(m_recorder.WaitForEnd(1, 5s));
+    EXPECT_EQ(m_recorder.Last(), (Report{0, 0.0, 0, kStopped}));
+    // The stop flag was cleared: the next run completes.
+    EXPECT_EQ(Run(Wave("next.wav", Blocks(10))), 0);
+}
+
+// A stop requested on a stage's entry ends the run at that stage's first progress point, and
+// releases what that stage's exit releases.
+TEST_F(EngineTest, StopInEveryStage) {
+    const std::string previous = Wave("previous.wav", Blocks(30));
+    const std::string path = Wave("stopped.wav", Blocks(650));
+    for (int stage = 2; stage <= 6; ++stage) {
+        ASSERT_EQ(Run(previous), 0);
+        std::atomic<int> stopAt{stage};
+        m_recorder.onReport = [&](const Report& r) {
+            if (r.state == stopAt.load() && r.fraction == 0.0) {
+                stopAt = -1;
+                m_engine->Stop();
+            }
+        };
+        EXPECT_EQ(Run(path), kStopped) << "stage " << stage;
+        m_recorder.onReport = nullptr;
+        const auto reports = m_recorder.StageReports(stage);
+        ASSERT_FALSE(reports.empty());
+        EXPECT_LT(reports.back().count, 650) << "stage " << stage << " ran to its end";
+        const bool analysisStarted = stage >= 5;
+        EXPECT_EQ(m_engine->GetAnalyzer() != nullptr, analysisStarted) << "stage " << stage;
+        // Records of the stopped run stay once allocated; before that the last run's stay.
+        EXPECT_EQ(m_engine->GetFrameRecord(0) != nullptr, true) << "stage " << stage;
+        EXPECT_EQ(m_engine->GetFrameRecord(100) != nullptr, analysisStarted) << "stage " << stage;
+    }
+}
+
+TEST_F(EngineTest, StopAfterTheLastProgressPointIsCarriedToTheNextRun) {
+    const std::string path = Wave("carry.wav", Blocks(50));
+    m_recorder.onReport = [&](const Report& r) {
+        if (r.state == 6 && r.fraction == 1.0) m_engine->Stop();
+    };
+    EXPECT_EQ(Run(path), 0);
+    m_recorder.onReport = nullptr;
+    EXPECT_EQ(Run(path), kStopped);
+    const auto reports = m_recorder.Reports();
+    EXPECT_EQ(reports[reports.size() - 2], (Report{1, 0.0, 0, 0}));
+    EXPECT_EQ(Run(path), 0);
+}
+
+TEST_F(EngineTest, NextRunMayStartFromTheFinalReport) {
+    const std::string path = Wave("chain.wav", Blocks(20));
+    std::atomic<int> started{0};
+    m_recorder.onReport = [&](const Report& r) {
+        if (r.state == 0 && started.fetch_add(1) < 2) {
+            m_engine->Start(path, 1, 0, 0, 8, m_recorder.Callback());
+        }
+    };
+    m_engine->Start(path, 1, 0, 0, 8, m_recorder.Callback());
+    ASSERT_TRUE(m_recorder.WaitForEnd(3));
+    m_recorder.onReport = nullptr;
+    EXPECT_EQ(m_recorder.Last(), (Report{0, 1.0, 20, 0}));
+}
+
+TEST_F(EngineTest, FailedRunKeepsThePreviousResultsWithinBounds) {
+    ASSERT_EQ(Run(Wave("small.wav", Blocks(10))), 0);
+    using test::Chunk;
+    const auto path = m_files / "big-truncated.wav";
+    test::WriteFile(path, test::Riff("WAVE", test::FormatChunk() +
+                                                 Chunk("data", test::SampleBytes(Blocks(3)),
+                                                       2000 * 1024)));
+    EXPECT_EQ(Run(path.string()), static_cast<int>(EngineError::ReadFailed));
+    EXPECT_EQ(m_engine->GetFrameCount(), 2000);
+    EXPECT_NE(m_engine->GetFrameRecord(9), nullptr);
+    EXPECT_EQ(m_engine->GetFrameRecord(10), nullptr);
+}
+
+}  // namespace
+}  // namespace pitchloom

@@ -1,0 +1,125 @@
+// A sung melody from end to end: synthesized into a WAV file, converted by pitchloom-cli in each
+// onset mode, and read back with an independent MIDI reader. Every note must come out with its
+// note number, starting within two frames of where it was sung.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "midi/midi_test_support.h"
+#include "support/sung_melody.h"
+#include "support/wave_writer.h"
+
+namespace pitchloom::test {
+namespace {
+
+constexpr int kTicksPerFrame = 256;
+constexpr double kSecondsPerFrame = 512.0 / 44100.0;
+constexpr int kOnsetTolerance = 2;  // frames
+
+// Rests between the notes; the third to fifth move legato to a second note, the third with a
+// glide at steady volume, the fourth through a deep volume break, the fifth through a soft dip;
+// a low note for the 8192-point spectrum and a high one for the 512-point one.
+const std::vector<MelodyNote>& Melody() {
+    static const std::vector<MelodyNote> melody = {
+        {0.30, 0.90, 60},
+        {1.10, 1.70, 64},
+        {1.95, 3.15, 67, 72, 2.55, Dip::None},
+        {3.40, 4.60, 65, 62, 4.00, Dip::Deep},
+        {4.85, 5.45, 45},
+        {5.70, 6.30, 81},
+        {6.55, 7.75, 69, 74, 7.15, Dip::Soft},
+    };
+    return melody;
+}
+constexpr double kMelodySeconds = 8.0;
+
+struct SungNote {
+    double frame;  // where it starts, in frames
+    int note;
+};
+
+// What each onset mode should make of the melody: a legato change is a new note after a deep
+// break in every mode, after a soft dip from mode 1 on, and after a mere glide in mode 2.
+std::vector<SungNote> Expected(int mode) {
+    std::vector<SungNote> notes;
+    for (const MelodyNote& m : Melody()) {
+        notes.push_back({m.start / kSecondsPerFrame, static_cast<int>(m.pitch)});
+        if (m.nextPitch == 0.0) continue;
+        const int needs = m.dip == Dip::Deep ? 0 : m.dip == Dip::Soft ? 1 : 2;
+        if (mode >= needs) {
+            notes.push_back({m.changeAt / kSecondsPerFrame, static_cast<int>(m.nextPitch)});
+        }
+    }
+    return notes;
+}
+
+int RunCli(const std::vector<std::string>& args) {
+    const char* cli = std::getenv("PITCHLOOM_CLI");
+    if (cli == nullptr) {
+        ADD_FAILURE() << "PITCHLOOM_CLI names no program (run the tests through ctest)";
+        return -1;
+    }
+    std::string command = ShellQuoted(cli);
+    for (const std::string& arg : args) command += " " + ShellQuoted(arg);
+    const int status = std::system((command + " </dev/null").c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The note-ons of the note track as the independent reader sees them: frame and note.
+std::vector<std::pair<int, int>> NoteOns(const std::string& midiPath) {
+    std::vector<std::pair<int, int>> ons;
+    for (const std::string& event : TrackEvents(ReadWithMido(midiPath), 1)) {
+        std::istringstream in(event);
+        int tick = 0;
+        std::string type;
+        int channel = 0, note = 0, velocity = 0;
+        in >> tick >> type;
+        if (type != "note_on" || !(in >> channel >> note >> velocity) || velocity == 0) continue;
+        EXPECT_EQ(tick % kTicksPerFrame, 0) << event;
+        ons.emplace_back(tick / kTicksPerFrame, note);
+    }
+    return ons;
+}
+
+class MelodyConversion : public testing::TestWithParam<int> {
+  protected:
+    static void SetUpTestSuite() {
+        s_dir = new ScratchDir();
+        WriteWave(*s_dir / "melody.wav", SingMelody(Melody(), kMelodySeconds));
+    }
+    static void TearDownTestSuite() {
+        delete s_dir;
+        s_dir = nullptr;
+    }
+    static ScratchDir* s_dir;
+};
+
+ScratchDir* MelodyConversion::s_dir = nullptr;
+
+TEST_P(MelodyConversion, EveryNoteStartsWhereItWasSung) {
+    const int mode = GetParam();
+    const std::string out = (*s_dir / ("mode" + std::to_string(mode))).string();
+    std::filesystem::create_directory(out);
+    ASSERT_EQ(RunCli({"-q", "--onsets", std::to_string(mode), "-o", out,
+                      (*s_dir / "melody.wav").string()}),
+              0);
+    const std::vector<std::pair<int, int>> got = NoteOns(out + "/melody.mid");
+    const std::vector<SungNote> expected = Expected(mode);
+    ASSERT_EQ(got.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "note " << i << " sung at frame " << expected[i].frame);
+        EXPECT_EQ(got[i].second, expected[i].note);
+        EXPECT_LE(std::fabs(got[i].first - expected[i].frame), kOnsetTolerance)
+            << "starts at frame " << got[i].first;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(OnsetModes, MelodyConversion, testing::Values(0, 1, 2));
+
+}  // namespace
+}  // namespace pitchloom::test

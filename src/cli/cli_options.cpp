@@ -74,6 +74,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CliOptions& options) 
         ->type_name("DIR")
         ->check(ExistingFolder);
     app.add_flag("-q,--quiet", options.quiet, "print nothing but errors");
+    app.add_flag("-v,--verbose", options.verbose,
+                 "also print each stage of every conversion and its result");
     app.add_option("--set-instrument", setInstrument,
                    "change the program of MIDI files written earlier (the FILEs) and exit")
         ->type_name("PROGRAM");

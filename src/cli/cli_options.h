@@ -21,6 +21,7 @@ struct CliOptions {
     int normalise = 1;
     std::string framesDir;  // empty: no frame records written
     bool quiet = false;
+    bool verbose = false;  // also print every stage's start and end and each run's result
     std::optional<int> setInstrument;  // change the program of written MIDI files instead
 };
 

@@ -53,13 +53,28 @@ bool Converter::Convert(const std::string& wavePath) {
         RunConversion(*m_engine, wavePath, m_options.normalise, m_options.midi,
                       [this](EngineState state, double fraction) {
                           m_progress.Update(state, fraction);
+                          ReportStage(state, fraction);
                       });
     m_progress.Clear();
+    if (m_options.verbose) {
+        std::fprintf(m_out, "%s: %s\n", wavePath.c_str(),
+                     error == EngineError::None
+                         ? "converted"
+                         : StringText(EngineErrorStringId(static_cast<int>(error))));
+    }
     if (error != EngineError::None) {
         Fail(wavePath, StringText(EngineErrorStringId(static_cast<int>(error))));
         return false;
     }
     return SaveMidiFile(wavePath) && SaveFrames(wavePath);
+}
+
+// In verbose mode every stage's start and end gets a line.
+void Converter::ReportStage(EngineState state, double fraction) {
+    if (!m_options.verbose || (fraction != 0.0 && fraction != 1.0)) return;
+    m_progress.Clear();
+    std::fprintf(m_out, "  %-12s %s (%d frames)\n", ProgressLine::StageName(state),
+                 fraction == 0.0 ? "started" : "done", m_engine->GetFrameCount());
 }
 
 bool Converter::SaveMidiFile(const std::string& wavePath) {

@@ -27,6 +27,7 @@ private:
     bool Convert(const std::string& wavePath);
     bool SaveMidiFile(const std::string& wavePath);
     bool SaveFrames(const std::string& wavePath);
+    void ReportStage(EngineState state, double fraction);
     void Fail(const std::string& file, const std::string& problem);
 
     const CliOptions& m_options;

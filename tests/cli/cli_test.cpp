@@ -126,6 +126,21 @@ TEST_F(CliTest, UsageErrorsExitWithTwo) {
     EXPECT_FALSE(std::filesystem::exists(Path("a.mid")));
 }
 
+TEST_F(CliTest, VerboseShowsEveryStageAndTheResult) {
+    const std::string wave = Wave("stages.wav");
+    CliResult result = Run({"-v", wave, Path("missing.wav")});
+    EXPECT_EQ(result.exitCode, 1);
+    const char* stages[] = {"Opening", "Reading", "Storing", "Transforming", "Analysing",
+                            "Deciding"};
+    std::size_t at = 0;
+    for (const char* stage : stages) {
+        at = result.out.find(stage, at);
+        ASSERT_NE(at, std::string::npos) << stage << " missing or out of order";
+    }
+    EXPECT_NE(result.out.find(wave + ": converted\n"), std::string::npos);
+    EXPECT_NE(result.out.find(Path("missing.wav") + ": Cannot read\n"), std::string::npos);
+}
+
 TEST_F(CliTest, HelpAndVersion) {
     EXPECT_EQ(Run({"--help"}).exitCode, 0);
     EXPECT_NE(Run({"--help"}).out.find("--output-dir"), std::string::npos);

@@ -60,6 +60,73 @@ int LargestIn(const double* v, int first, int last, double* value) {
     return first + index;
 }
 
+// The spectrum of one frame and size above the frame's noise floor (negative values 0), with a
+// zero bin on either side so that harmonics at the edges read their neighbours safely.
+class HarmonicWeights {
+  public:
+    HarmonicWeights(const double* spectrum, int size, double noiseFloor)
+        : m_size(size), m_bins(StoredBins(size)) {
+        m_padded[0] = 0.0;
+        m_padded[m_bins + 1] = 0.0;
+        for (int i = 0; i < m_bins; ++i) m_padded[i + 1] = std::max(spectrum[i] - noiseFloor, 0.0);
+    }
+
+    int Size() const { return m_size; }
+    // The strongest of bins t - 1, t and t + 1; 0 beyond the stored bins.
+    double Near(int t) const {
+        if (t < 0 || t >= m_bins) return 0.0;
+        return std::max({m_padded[t], m_padded[t + 1], m_padded[t + 2]});
+    }
+
+  private:
+    int m_size;
+    int m_bins;
+    double m_padded[SpectrumAnalyzer::kStoredBins8192 + 2];
+};
+
+// The admissible harmonic numbers of peak k for a fundamental in [a, b]: dLo ... dHi.
+struct HarmonicRange {
+    double dLo;
+    double dHi;
+};
+
+HarmonicRange AdmissibleHarmonics(int k, double a, double b) {
+    const double dLo = std::max(1.0, std::ceil(k / b));
+    // A fundamental below one bin is beyond the spectrum's resolution; the cap also keeps the
+    // range finite for a lower bound of 0.
+    const double dHi = std::min(std::max(1.0, std::floor((k + 1) / a)), k + 1.0);
+    return {dLo, dHi};
+}
+
+// The harmonic number in dLo ... dHi (dLo < dHi) whose harmonic series meets the most weight.
+double BestHarmonic(const HarmonicWeights& w, int k, HarmonicRange range) {
+    const int cap = HarmonicCap(w.Size());
+    int m = IntegerPart(range.dHi);
+    while (m >= 1 && m * static_cast<double>(k) / range.dLo >= cap - 4) --m;
+
+    double best = range.dLo;
+    double bestScore = -1.0;
+    for (double d = range.dLo; d <= range.dHi; d += 1.0) {
+        const double g = (k + 0.5) / d;
+        double score = 0.0;
+        for (int j = 1; j <= m; ++j) score += w.Near(static_cast<int>(std::floor(j * g))) / j;
+        if (score > bestScore) {
+            bestScore = score;
+            best = d;
+        }
+    }
+    return best;
+}
+
+// ChooseHarmonicNumber on weights already made from the frame's spectrum: within one refinement
+// the spectrum does not change, so it is read and weighed once.
+double ChooseHarmonic(const HarmonicWeights& w, int k, double a, double b) {
+    const HarmonicRange range = AdmissibleHarmonics(k, a, b);
+    if (range.dLo == range.dHi) return range.dLo;
+    if (!(range.dLo < range.dHi)) return 0.0;
+    return BestHarmonic(w, k, range);
+}
+
 // The interval the fundamental may lie in, in bins, and what the walk knows of it.
 struct Interval {
     double fLow;
@@ -81,9 +148,38 @@ void AcceptPeak(Interval& in, const RefinementSpectrum& spec, int k, double d) {
     if (!spec.replaceBounds) in.fMid = (in.fLow + in.fHigh) / 2.0;
 }
 
+// The first index of the largest value of sp[i ... limit - 1] for every i below limit, as the
+// maximum search would report it: the walk searches from ever higher starts up to one limit, and
+// a table made right to left answers each search at once.
+class LargestAbove {
+  public:
+    LargestAbove(const double* sp, int limit) : m_sp(sp), m_limit(limit) {
+        // The table's right-to-left choice equals the search's left-to-right one only when every
+        // value compares; a spectrum holding a NaN is searched directly.
+        m_table = std::none_of(sp, sp + limit, [](double v) { return std::isnan(v); });
+        if (!m_table) return;
+        m_index[limit - 1] = limit - 1;
+        for (int i = limit - 2; i >= 0; --i) {
+            m_index[i] = sp[i] >= sp[m_index[i + 1]] ? i : m_index[i + 1];
+        }
+    }
+    int From(int start, double* value) const {
+        const int k = m_table ? m_index[start] : LargestIn(m_sp, start, m_limit, nullptr);
+        *value = m_sp[k];
+        return k;
+    }
+
+  private:
+    const double* m_sp;
+    int m_limit;
+    bool m_table;
+    int m_index[SpectrumAnalyzer::kStoredBins8192];
+};
+
 // Walks up the harmonics from the first peak, one spacing of half the fundamental at a time.
-void WalkHarmonics(const AnalysisContext& context, int frame, const RefinementSpectrum& spec,
-                   const double* sp, double step, Interval& in) {
+void WalkHarmonics(const RefinementSpectrum& spec, const double* sp, const HarmonicWeights& w,
+                   double step, Interval& in) {
+    const LargestAbove largest(sp, spec.limit);
     for (;;) {
         int start = static_cast<int>(std::floor(in.kc + step));
         if (start + step < spec.limit && start + 1 < spec.storedBins && sp[start + 1] < sp[start]) {
@@ -92,9 +188,9 @@ void WalkHarmonics(const AnalysisContext& context, int frame, const RefinementSp
         // Only a spacing of below one bin could fail to move on; such a walk has nothing to add.
         if (start + step > spec.limit || start <= in.kc) return;
         double value = 0.0;
-        const int kn = LargestIn(sp, start, spec.limit, &value);
+        const int kn = largest.From(start, &value);
         if (value < 0.0) return;
-        const double d = ChooseHarmonicNumber(context, frame, spec.size, kn, in.fLow, in.fHigh);
+        const double d = ChooseHarmonic(w, kn, in.fLow, in.fHigh);
         if (d != 0.0) {
             AcceptPeak(in, spec, kn, d);
             continue;
@@ -105,7 +201,7 @@ void WalkHarmonics(const AnalysisContext& context, int frame, const RefinementSp
         if (end < start + 3) return;
         const int k2 = LargestIn(sp, start, end, &value);
         if (value < 0.0) return;
-        const double d2 = ChooseHarmonicNumber(context, frame, spec.size, k2, in.fLow, in.fHigh);
+        const double d2 = ChooseHarmonic(w, k2, in.fLow, in.fHigh);
         if (d2 != 0.0) AcceptPeak(in, spec, k2, d2);
         return;
     }
@@ -150,7 +246,8 @@ double RefineFundamental(const AnalysisContext& context, int frame, const Refine
     const int first = IntegerPart(loBin);
     if (first < 0 || first >= spec.top) return x;
     const int k0 = LargestIn(sp, first, spec.top, nullptr);
-    const double d = ChooseHarmonicNumber(context, frame, spec.size, k0, loBin, hiBin);
+    const HarmonicWeights weights(sp, spec.size, NoiseFloorOf(record, spec.size));
+    const double d = ChooseHarmonic(weights, k0, loBin, hiBin);
     // No harmonic number fits (only possible for estimates below the searched range): the
     // estimate stays as it is.
     if (d == 0.0) return x;
@@ -162,7 +259,7 @@ double RefineFundamental(const AnalysisContext& context, int frame, const Refine
     in.h = IntegerPart(d);
     in.kc = k0;
     const double step = in.fMid / 2.0;
-    WalkHarmonics(context, frame, spec, sp, step, in);
+    WalkHarmonics(spec, sp, weights, step, in);
     if (spec.replaceBounds) in.fMid = (in.fLow + in.fHigh) / 2.0;
     FinerLook(context, frame, spec, in);
 
@@ -189,46 +286,13 @@ double RefineFundamental8192(const AnalysisContext& context, int frame, double x
 
 double ChooseHarmonicNumber(const AnalysisContext& context, int frame, int size, int k, double a,
                             double b) {
-    const double dLo = std::max(1.0, std::ceil(k / b));
-    // A fundamental below one bin is beyond the spectrum's resolution; the cap also keeps the
-    // range finite for a lower bound of 0.
-    const double dHi = std::min(std::max(1.0, std::floor((k + 1) / a)), k + 1.0);
-    if (dLo == dHi) return dLo;
-    if (!(dLo < dHi)) return 0.0;
-
+    const HarmonicRange range = AdmissibleHarmonics(k, a, b);
+    if (range.dLo == range.dHi) return range.dLo;
+    if (!(range.dLo < range.dHi)) return 0.0;
     const double* sp = context.analyzer->ReadSpectrum(frame, size);
-    if (!sp) return dLo;
-    const int bins = StoredBins(size);
-    const double floor = NoiseFloorOf(context.records[frame], size);
-    // The spectrum above the noise floor, with a zero bin on either side for the edge harmonics.
-    double padded[SpectrumAnalyzer::kStoredBins8192 + 2];
-    double* w = padded + 1;
-    padded[0] = 0.0;
-    w[bins] = 0.0;
-    for (int i = 0; i < bins; ++i) w[i] = std::max(sp[i] - floor, 0.0);
-    const auto energyNear = [&](int t) {
-        if (t < 0 || t >= bins) return 0.0;
-        return std::max({w[t - 1], w[t], w[t + 1]});
-    };
-
-    const int cap = HarmonicCap(size);
-    int m = IntegerPart(dHi);
-    while (m >= 1 && m * static_cast<double>(k) / dLo >= cap - 4) --m;
-
-    double best = dLo;
-    double bestScore = -1.0;
-    for (double d = dLo; d <= dHi; d += 1.0) {
-        const double g = (k + 0.5) / d;
-        double score = 0.0;
-        for (int j = 1; j <= m; ++j) {
-            score += energyNear(static_cast<int>(std::floor(j * g))) / j;
-        }
-        if (score > bestScore) {
-            bestScore = score;
-            best = d;
-        }
-    }
-    return best;
+    if (!sp) return range.dLo;
+    const HarmonicWeights weights(sp, size, NoiseFloorOf(context.records[frame], size));
+    return BestHarmonic(weights, k, range);
 }
 
 }  // namespace pitchloom

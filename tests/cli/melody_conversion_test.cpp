@@ -65,8 +65,12 @@ int RunCli(const std::vector<std::string>& args) {
         return -1;
     }
     std::string command = ShellQuoted(cli);
-    for (const std::string& arg : args) command += " " + ShellQuoted(arg);
-    const int status = std::system((command + " </dev/null").c_str());
+    for (const std::string& arg : args) {
+        command += ' ';
+        command += ShellQuoted(arg);
+    }
+    command += " </dev/null";
+    const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

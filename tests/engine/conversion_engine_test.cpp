@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 #include "support/engine_run.h"
@@ -27,13 +28,17 @@ class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // Anonymous temporary files go here, so a test can see that nothing is left behind.
-        m_oldTmp = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
+        if (const char* tmp = std::getenv("TMPDIR")) m_oldTmp = tmp;
         ::setenv("TMPDIR", m_tmp.path().c_str(), 1);
     }
     void TearDown() override {
         m_engine.reset();
         EXPECT_TRUE(std::filesystem::is_empty(m_tmp.path())) << "temporary files left behind";
-        ::setenv("TMPDIR", m_oldTmp.c_str(), 1);
+        if (m_oldTmp) {
+            ::setenv("TMPDIR", m_oldTmp->c_str(), 1);
+        } else {
+            ::unsetenv("TMPDIR");
+        }
     }
 
     std::string Wave(const std::string& name, const std::vector<std::int16_t>& samples) {
@@ -46,7 +51,7 @@ protected:
 
     test::ScratchDir m_tmp;
     test::ScratchDir m_files;
-    std::string m_oldTmp;
+    std::optional<std::string> m_oldTmp;
     ConversionEnginePtr m_engine{CreateConversionEngine()};
     RecordingCallback m_recorder;
 };

@@ -267,11 +267,16 @@ ConversionEngine::ConversionEngine()
       m_maxPitchBin(std::pow(2.0, kMaxPitchOctaves) * kA0Bin) {}
 
 ConversionEngine::~ConversionEngine() {
-    if (!m_worker.joinable()) return;
-    if (m_worker.get_id() == std::this_thread::get_id()) {
-        m_worker.detach();
+    std::thread worker;
+    {
+        std::lock_guard lock(m_workerMutex);
+        worker = std::move(m_worker);
+    }
+    if (!worker.joinable()) return;
+    if (worker.get_id() == std::this_thread::get_id()) {
+        worker.detach();
     } else {
-        m_worker.join();
+        worker.join();
     }
 }
 
@@ -295,10 +300,15 @@ int ConversionEngine::Start(const std::string& path, int normalise, int everyTra
     m_transitionOnsets = transitionOnsets;
     m_brightnessIndex = brightnessGain + 1;
     m_callback = std::move(callback);
-    // The previous worker has made its final report and touches nothing more; it may still be
-    // inside that report when the next job is started from it, so it is never joined here.
-    if (m_worker.joinable()) m_worker.detach();
-    m_worker = std::thread(&ConversionEngine::Worker, this);
+    {
+        // The previous worker has made its final report and touches nothing more; it may still be
+        // inside that report when the next job is started from it, so it is never joined here.
+        // The lock keeps a Start from a very short run's final report from racing this one's
+        // hand-over of the thread handle.
+        std::lock_guard lock(m_workerMutex);
+        if (m_worker.joinable()) m_worker.detach();
+        m_worker = std::thread(&ConversionEngine::Worker, this);
+    }
     return m_state.load();
 }
 

@@ -67,7 +67,10 @@ TEST_F(EngineTest, NewEngineIsEmptyAndIdle) {
 }
 
 TEST_F(EngineTest, DataShorterThanABlockGivesNoFramesButEveryStage) {
-    ASSERT_EQ(Run(Wave("short.wav", std::vector<std::int16_t>(511, 1000))), 0);
+    const auto path = m_files / "short.wav";
+    const std::string data = test::SampleBytes(std::vector<std::int16_t>(512, 1000)).substr(1);
+    test::WriteFile(path, test::Riff("WAVE", test::FormatChunk() + test::Chunk("data", data)));
+    ASSERT_EQ(Run(path.string()), 0);
     std::vector<Report> expected;
     for (int stage = 1; stage <= 6; ++stage) {
         expected.push_back({stage, 0.0, 0, 0});
@@ -75,7 +78,7 @@ TEST_F(EngineTest, DataShorterThanABlockGivesNoFramesButEveryStage) {
     }
     expected.push_back({0, 1.0, 0, 0});
     EXPECT_EQ(m_recorder.Reports(), expected);
-    EXPECT_EQ(m_engine->GetDataBytes(), 1022);
+    EXPECT_EQ(m_engine->GetDataBytes(), 1023);
     EXPECT_EQ(m_engine->GetFrameCount(), 0);
     EXPECT_EQ(m_engine->GetFrameRecord(0), nullptr);
 }

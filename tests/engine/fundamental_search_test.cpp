@@ -147,6 +147,8 @@ struct DivisorCase {
     bool keepsPreviousScore;
 };
 
+void PrintTo(const DivisorCase& c, std::ostream* os) { *os << c.name; }
+
 class FundamentalDivisorTest : public FundamentalSearchTest,
                                public testing::WithParamInterface<DivisorCase> {};
 

@@ -4,11 +4,13 @@
 //   conversion_bench [SECONDS...]     (default: 60 600)
 //
 // For each length it synthesizes a melody (tests/support/sung_melody.h) into a WAV file in
-// $TMPDIR, converts it with one engine on one core (the process is pinned to one CPU) and renders
-// the MIDI file, then prints audio seconds per wall second, the time of each stage and of the
-// passes inside Analysing and Deciding, and the peak resident memory of the conversion (the
-// synthesis's own memory is excluded by resetting the peak before the conversion starts).
+// $TMPDIR; a fresh child process (this program with --convert FILE) converts it with one engine
+// on one core (pinned to one CPU) and renders the MIDI file, then prints audio seconds per wall
+// second, the time of each stage and of the passes inside Analysing and Deciding, and its peak
+// resident memory, which so holds the conversion alone.
 #include <sched.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -81,6 +83,14 @@ class Timeline {
     int m_error = 0;
 };
 
+// User and system time of the whole process so far, in seconds.
+double CpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 double Seconds(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
 }
@@ -93,14 +103,6 @@ double PeakRssMb() {
         if (line.rfind("VmHWM:", 0) == 0) return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
     }
     return -1.0;
-}
-
-// Lets the peak start again from the current resident memory; false where the kernel refuses.
-bool ResetPeakRss() {
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
-    clear.flush();
-    return static_cast<bool>(clear);
 }
 
 bool PinToOneCpu() {
@@ -116,16 +118,16 @@ bool PinToOneCpu() {
     return false;
 }
 
-void Measure(double seconds, const std::filesystem::path& folder) {
-    const std::filesystem::path wave = folder / "bench-melody.wav";
-    const std::filesystem::path midi = folder / "bench-melody.mid";
-    pitchloom::test::WriteWave(
-        wave, pitchloom::test::SingMelody(pitchloom::test::LongMelody(seconds), seconds));
-    const bool peakReset = ResetPeakRss();
+// Converts one file and prints the measurements; returns the process's exit code.
+int ConvertAndReport(const std::filesystem::path& wave) {
+    const bool pinned = PinToOneCpu();
+    std::filesystem::path midi = wave;
+    midi.replace_extension(".mid");
 
     pitchloom::ConversionEnginePtr engine(pitchloom::CreateConversionEngine());
     Timeline timeline;
     const pitchloom::MidiOptions options;
+    const double cpuStart = CpuSeconds();
     const Clock::time_point start = Clock::now();
     engine->Start(wave.string(), 1, options.EveryTransitionOnsets(), options.TransitionOnsets(),
                   options.BrightnessGain, timeline.Callback());
@@ -136,6 +138,7 @@ void Measure(double seconds, const std::filesystem::path& folder) {
     builder.WriteEvents(*engine);
     const bool saved = builder.Save(midi.string());
     const Clock::time_point end = Clock::now();
+    const double cpu = CpuSeconds() - cpuStart;
 
     const double audio = engine->GetFrameCount() * 512.0 / 44100.0;
     const double wall = Seconds(start, end);
@@ -143,6 +146,9 @@ void Measure(double seconds, const std::filesystem::path& folder) {
                 error == 0 ? "converted" : "FAILED", saved ? "saved" : "NOT SAVED");
     std::printf("  wall %.3f s, real-time factor %.1f (audio seconds per wall second)\n", wall,
                 audio / wall);
+    // On a busy machine the wall time includes waiting for the CPU; the CPU time does not.
+    std::printf("  CPU %.3f s (user + system), %.1f audio seconds per CPU second\n", cpu,
+                audio / cpu);
 
     const auto state = [](EngineState s) { return static_cast<int>(s); };
     struct Part {
@@ -172,16 +178,38 @@ void Measure(double seconds, const std::filesystem::path& folder) {
         std::printf("  %-28s %8.3f s  %5.1f %%\n", part.name, part.seconds,
                     100.0 * part.seconds / wall);
     }
-    std::printf("  peak RSS %.1f MB%s\n", PeakRssMb(),
-                peakReset ? "" : " (includes the synthesis: the peak could not be reset)");
+    std::printf("  peak RSS %.1f MB, %s\n", PeakRssMb(),
+                pinned ? "pinned to one CPU" : "NOT pinned (affinity refused)");
+    std::error_code ec;
+    std::filesystem::remove(midi, ec);
+    return error == 0 && saved ? 0 : 1;
+}
+
+// Synthesizes `seconds` of melody and has a child process convert it.
+bool Measure(const char* self, double seconds, const std::filesystem::path& folder) {
+    const std::filesystem::path wave =
+        folder / ("bench-melody-" + std::to_string(getpid()) + ".wav");
+    pitchloom::test::WriteWave(
+        wave, pitchloom::test::SingMelody(pitchloom::test::LongMelody(seconds), seconds));
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child == 0) {
+        execl(self, self, "--convert", wave.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    const bool ran = child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+                     WEXITSTATUS(status) == 0;
     std::error_code ec;
     std::filesystem::remove(wave, ec);
-    std::filesystem::remove(midi, ec);
+    if (!ran) std::fprintf(stderr, "the conversion of %.0f s failed\n", seconds);
+    return ran;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--convert") return ConvertAndReport(argv[2]);
     std::vector<double> lengths;
     for (int i = 1; i < argc; ++i) {
         const double seconds = std::strtod(argv[i], nullptr);
@@ -192,10 +220,9 @@ int main(int argc, char** argv) {
         lengths.push_back(seconds);
     }
     if (lengths.empty()) lengths = {60.0, 600.0};
-    const bool pinned = PinToOneCpu();
-    std::printf("conversion_bench: %s, onset mode 0, default options\n",
-                pinned ? "pinned to one CPU" : "NOT pinned (affinity refused)");
+    std::printf("conversion_bench: onset mode 0, default options\n");
     const std::filesystem::path folder = std::filesystem::temp_directory_path();
-    for (double seconds : lengths) Measure(seconds, folder);
-    return 0;
+    bool allRan = true;
+    for (double seconds : lengths) allRan = Measure("/proc/self/exe", seconds, folder) && allRan;
+    return allRan ? 0 : 1;
 }

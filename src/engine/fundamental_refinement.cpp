@@ -61,26 +61,36 @@ int LargestIn(const double* v, int first, int last, double* value) {
 }
 
 // The spectrum of one frame and size above the frame's noise floor (negative values 0), with a
-// zero bin on either side so that harmonics at the edges read their neighbours safely.
+// zero bin on either side so that harmonics at the edges read their neighbours safely. Made when
+// first needed: most choices have a single admissible number and need no weights.
 class HarmonicWeights {
   public:
     HarmonicWeights(const double* spectrum, int size, double noiseFloor)
-        : m_size(size), m_bins(StoredBins(size)) {
-        m_padded[0] = 0.0;
-        m_padded[m_bins + 1] = 0.0;
-        for (int i = 0; i < m_bins; ++i) m_padded[i + 1] = std::max(spectrum[i] - noiseFloor, 0.0);
-    }
+        : m_spectrum(spectrum), m_noiseFloor(noiseFloor), m_size(size), m_bins(StoredBins(size)) {}
 
     int Size() const { return m_size; }
     // The strongest of bins t - 1, t and t + 1; 0 beyond the stored bins.
-    double Near(int t) const {
+    double Near(int t) {
         if (t < 0 || t >= m_bins) return 0.0;
+        if (!m_made) Make();
         return std::max({m_padded[t], m_padded[t + 1], m_padded[t + 2]});
     }
 
   private:
+    void Make() {
+        m_padded[0] = 0.0;
+        m_padded[m_bins + 1] = 0.0;
+        for (int i = 0; i < m_bins; ++i) {
+            m_padded[i + 1] = std::max(m_spectrum[i] - m_noiseFloor, 0.0);
+        }
+        m_made = true;
+    }
+
+    const double* m_spectrum;
+    double m_noiseFloor;
     int m_size;
     int m_bins;
+    bool m_made = false;
     double m_padded[SpectrumAnalyzer::kStoredBins8192 + 2];
 };
 
@@ -99,7 +109,7 @@ HarmonicRange AdmissibleHarmonics(int k, double a, double b) {
 }
 
 // The harmonic number in dLo ... dHi (dLo < dHi) whose harmonic series meets the most weight.
-double BestHarmonic(const HarmonicWeights& w, int k, HarmonicRange range) {
+double BestHarmonic(HarmonicWeights& w, int k, HarmonicRange range) {
     const int cap = HarmonicCap(w.Size());
     int m = IntegerPart(range.dHi);
     while (m >= 1 && m * static_cast<double>(k) / range.dLo >= cap - 4) --m;
@@ -120,7 +130,7 @@ double BestHarmonic(const HarmonicWeights& w, int k, HarmonicRange range) {
 
 // ChooseHarmonicNumber on weights already made from the frame's spectrum: within one refinement
 // the spectrum does not change, so it is read and weighed once.
-double ChooseHarmonic(const HarmonicWeights& w, int k, double a, double b) {
+double ChooseHarmonic(HarmonicWeights& w, int k, double a, double b) {
     const HarmonicRange range = AdmissibleHarmonics(k, a, b);
     if (range.dLo == range.dHi) return range.dLo;
     if (!(range.dLo < range.dHi)) return 0.0;
@@ -148,21 +158,22 @@ void AcceptPeak(Interval& in, const RefinementSpectrum& spec, int k, double d) {
     if (!spec.replaceBounds) in.fMid = (in.fLow + in.fHigh) / 2.0;
 }
 
-// The first index of the largest value of sp[i ... limit - 1] for every i below limit, as the
+// The first index of the largest value of sp[i ... limit - 1] for every i from `from` up, as the
 // maximum search would report it: the walk searches from ever higher starts up to one limit, and
 // a table made right to left answers each search at once.
 class LargestAbove {
   public:
-    LargestAbove(const double* sp, int limit) : m_sp(sp), m_limit(limit) {
+    LargestAbove(const double* sp, int from, int limit) : m_sp(sp), m_limit(limit) {
         // The table's right-to-left choice equals the search's left-to-right one only when every
         // value compares; a spectrum holding a NaN is searched directly.
-        m_table = std::none_of(sp, sp + limit, [](double v) { return std::isnan(v); });
+        m_table = std::none_of(sp + from, sp + limit, [](double v) { return std::isnan(v); });
         if (!m_table) return;
         m_index[limit - 1] = limit - 1;
-        for (int i = limit - 2; i >= 0; --i) {
+        for (int i = limit - 2; i >= from; --i) {
             m_index[i] = sp[i] >= sp[m_index[i + 1]] ? i : m_index[i + 1];
         }
     }
+    // The search from `start`, which is at least `from` and below the limit.
     int From(int start, double* value) const {
         const int k = m_table ? m_index[start] : LargestIn(m_sp, start, m_limit, nullptr);
         *value = m_sp[k];
@@ -177,9 +188,10 @@ class LargestAbove {
 };
 
 // Walks up the harmonics from the first peak, one spacing of half the fundamental at a time.
-void WalkHarmonics(const RefinementSpectrum& spec, const double* sp, const HarmonicWeights& w,
+void WalkHarmonics(const RefinementSpectrum& spec, const double* sp, HarmonicWeights& w,
                    double step, Interval& in) {
-    const LargestAbove largest(sp, spec.limit);
+    // Every search starts above the last accepted peak, so above the first one.
+    const LargestAbove largest(sp, in.kc + 1, spec.limit);
     for (;;) {
         int start = static_cast<int>(std::floor(in.kc + step));
         if (start + step < spec.limit && start + 1 < spec.storedBins && sp[start + 1] < sp[start]) {
@@ -246,7 +258,7 @@ double RefineFundamental(const AnalysisContext& context, int frame, const Refine
     const int first = IntegerPart(loBin);
     if (first < 0 || first >= spec.top) return x;
     const int k0 = LargestIn(sp, first, spec.top, nullptr);
-    const HarmonicWeights weights(sp, spec.size, NoiseFloorOf(record, spec.size));
+    HarmonicWeights weights(sp, spec.size, NoiseFloorOf(record, spec.size));
     const double d = ChooseHarmonic(weights, k0, loBin, hiBin);
     // No harmonic number fits (only possible for estimates below the searched range): the
     // estimate stays as it is.
@@ -291,7 +303,7 @@ double ChooseHarmonicNumber(const AnalysisContext& context, int frame, int size,
     if (!(range.dLo < range.dHi)) return 0.0;
     const double* sp = context.analyzer->ReadSpectrum(frame, size);
     if (!sp) return range.dLo;
-    const HarmonicWeights weights(sp, size, NoiseFloorOf(context.records[frame], size));
+    HarmonicWeights weights(sp, size, NoiseFloorOf(context.records[frame], size));
     return BestHarmonic(weights, k, range);
 }
 

@@ -232,6 +232,12 @@ TEST(AssignNotes, LoneFrameOutsideTheNoteRangeKeepsTheNearestNoteAndLimitedBend)
     EXPECT_EQ(frames.Note(3), 0);
     EXPECT_EQ(Bend(frames[3]), 0);
     EXPECT_EQ(frames.Onsets(), std::vector<int>{});
+
+    // A steady run up there still gets note numbers a MIDI file can carry.
+    Frames run(8);
+    run.Sing(1, Repeat(145.0, 5));
+    run.Assign(0);
+    for (int f = 1; f <= 5; ++f) EXPECT_EQ(run.Note(f), 127) << f;
 }
 
 TEST(AssignNotes, OnsetMarkStartsNewSpanWithItsOwnNote) {

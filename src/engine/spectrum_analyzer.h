@@ -5,10 +5,11 @@
 //
 // Blocks are added in order (AddBlock), then frames are computed in order 0, 1, 2 ... once each
 // (ComputeFrame); afterwards the analyser is only read. ReadSamples and ReadSpectrum return
-// pointers into scratch areas shared by all analysers: a caller that needs a result after its next
-// call copies it first. Not thread safe.
+// pointers into scratch areas shared by all analysers on the calling thread: a caller that needs a
+// result after its next call copies it first. One analyser is for one thread at a time.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -17,14 +18,16 @@
 
 namespace pitchloom {
 
+class ForwardFft;
+
 class SpectrumAnalyzer {
-public:
+  public:
     static constexpr int kStoredBins8192 = 1024;
     static constexpr int kStoredBins2048 = 1024;
     static constexpr int kStoredBins512 = 256;
     static constexpr int kMaxSampleWindow = 8192;
-    static constexpr double kSilentLevel = -220.0;        // floor of a block level
-    static constexpr double kNoiseFloorStart = -60.0;     // and its ceiling
+    static constexpr double kSilentLevel = -220.0;     // floor of a block level
+    static constexpr double kNoiseFloorStart = -60.0;  // and its ceiling
     static constexpr double kNoiseFloorLowest = -90.0;
     static constexpr double kMissingPeakLogMagnitude = -10.0;
 
@@ -35,7 +38,9 @@ public:
     // Scales n = hop samples by gain / 32768, appends them and the block's level; returns the new
     // block count, or -1 (bad arguments or a short write; nothing stored).
     virtual int AddBlock(const std::int16_t* samples, int n, double gain);
-    // Computes and appends the three spectra of frame f; returns f + 1, or -1.
+    // Computes and appends the three spectra of frame f; returns f + 1, or -1. Frames are taken in
+    // order 0, 1, 2 ... once each: any other frame is refused, and so is every frame after one
+    // whose spectra could not be stored, so that record f of each file is always frame f.
     virtual int ComputeFrame(int frame);
     virtual int GetBlockCount();
     virtual TempFile* GetSampleFile();
@@ -53,10 +58,18 @@ public:
     // The peak log magnitude of a frame for size 512, 2048 or 8192; -10.0 otherwise.
     virtual double GetPeakLogMagnitude(int frame, int size);
 
-protected:
+  protected:
     SpectrumAnalyzer(int sampleRate, int fftSize, int hop);
 
-private:
+  private:
+    // Reads the scaled samples first ... first + length - 1 into out; positions before the file or
+    // after the last stored block read 0.0. False when the sample file cannot be read there.
+    bool ReadSampleRange(std::int64_t first, int length, double* out);
+    // Windows and transforms the frame held in the 8192-point input, filling the log spectra.
+    void TransformFrame();
+    // Writes the log spectra of the frame as record `frame` of the three spectrum files.
+    bool StoreSpectra(int frame);
+
     std::unique_ptr<TempFile> m_sampleFile;
     std::unique_ptr<TempFile> m_spectrumFile512;
     std::unique_ptr<TempFile> m_spectrumFile2048;
@@ -65,11 +78,21 @@ private:
     int m_fftSize;
     int m_hop;
     int m_blockCount = 0;
+    int m_frameCount = 0;  // frames whose spectra are stored, always 0, 1, 2 ... in order
     double m_noiseFloor = kNoiseFloorStart;
     std::vector<double> m_blockLevels;
     std::vector<double> m_peakLogMagnitude512;
     std::vector<double> m_peakLogMagnitude2048;
     std::vector<double> m_peakLogMagnitude8192;
+
+    std::unique_ptr<double[]> m_blockBuffer;  // hop scaled samples on their way to the file
+    std::unique_ptr<ForwardFft> m_fft8192;
+    std::unique_ptr<ForwardFft> m_fft2048;
+    std::unique_ptr<ForwardFft> m_fft512;
+    // The stored bins of the current frame's three log spectra.
+    std::array<double, kStoredBins8192> m_logSpectrum8192{};
+    std::array<double, kStoredBins2048> m_logSpectrum2048{};
+    std::array<double, kStoredBins512> m_logSpectrum512{};
 };
 
 }  // namespace pitchloom

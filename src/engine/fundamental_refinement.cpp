@@ -147,15 +147,15 @@ struct Interval {
 };
 
 // Narrows the interval with the peak at bin k taken as harmonic d.
-void AcceptPeak(Interval& in, const RefinementSpectrum& spec, int k, double d) {
+void AcceptPeak(Interval& in, const RefinementSpectrum& member, int k, double d) {
     in.kc = k;
     in.h = IntegerPart(d);
     const double u = (k - 1) / d;
-    if (in.fLow < u && u < in.fHigh) in.fLow = spec.replaceBounds ? u : (in.fLow + u) / 2.0;
+    if (in.fLow < u && u < in.fHigh) in.fLow = member.replaceBounds ? u : (in.fLow + u) / 2.0;
     const double v = (k + 2) / d;
-    if (in.fLow < v && v < in.fHigh) in.fHigh = spec.replaceBounds ? v : (in.fHigh + v) / 2.0;
+    if (in.fLow < v && v < in.fHigh) in.fHigh = member.replaceBounds ? v : (in.fHigh + v) / 2.0;
     // The 8192-point member takes its middle only once the walk is over.
-    if (!spec.replaceBounds) in.fMid = (in.fLow + in.fHigh) / 2.0;
+    if (!member.replaceBounds) in.fMid = (in.fLow + in.fHigh) / 2.0;
 }
 
 // The first index of the largest value of sp[i ... limit - 1] for every i from `from` up, as the
@@ -188,23 +188,23 @@ class LargestAbove {
 };
 
 // Walks up the harmonics from the first peak, one spacing of half the fundamental at a time.
-void WalkHarmonics(const RefinementSpectrum& spec, const double* sp, HarmonicWeights& w,
+void WalkHarmonics(const RefinementSpectrum& member, const double* sp, HarmonicWeights& w,
                    double step, Interval& in) {
     // Every search starts above the last accepted peak, so above the first one.
-    const LargestAbove largest(sp, in.kc + 1, spec.limit);
+    const LargestAbove largest(sp, in.kc + 1, member.limit);
     for (;;) {
         int start = static_cast<int>(std::floor(in.kc + step));
-        if (start + step < spec.limit && start + 1 < spec.storedBins && sp[start + 1] < sp[start]) {
+        if (start + step < member.limit && start + 1 < member.storedBins && sp[start + 1] < sp[start]) {
             ++start;
         }
         // Only a spacing of below one bin could fail to move on; such a walk has nothing to add.
-        if (start + step > spec.limit || start <= in.kc) return;
+        if (start + step > member.limit || start <= in.kc) return;
         double value = 0.0;
         const int kn = largest.From(start, &value);
         if (value < 0.0) return;
         const double d = ChooseHarmonic(w, kn, in.fLow, in.fHigh);
         if (d != 0.0) {
-            AcceptPeak(in, spec, kn, d);
+            AcceptPeak(in, member, kn, d);
             continue;
         }
         // The strongest peak fits no harmonic: try the strongest one below it, then stop.
@@ -214,21 +214,21 @@ void WalkHarmonics(const RefinementSpectrum& spec, const double* sp, HarmonicWei
         const int k2 = LargestIn(sp, start, end, &value);
         if (value < 0.0) return;
         const double d2 = ChooseHarmonic(w, k2, in.fLow, in.fHigh);
-        if (d2 != 0.0) AcceptPeak(in, spec, k2, d2);
+        if (d2 != 0.0) AcceptPeak(in, member, k2, d2);
         return;
     }
 }
 
 // Narrows a still wide interval with the strongest of the four finer bins under the last peak.
-void FinerLook(const AnalysisContext& context, int frame, const RefinementSpectrum& spec,
+void FinerLook(const AnalysisContext& context, int frame, const RefinementSpectrum& member,
                Interval& in) {
-    const double mMid = BinToMidiPitch(in.fMid, kSampleRate, spec.size);
-    const double mHigh = BinToMidiPitch(in.fHigh, kSampleRate, spec.size);
-    if (spec.finerSize == 0 || !((mHigh - mMid) / 3.0 > kWideSpread)) return;
+    const double mMid = BinToMidiPitch(in.fMid, kSampleRate, member.size);
+    const double mHigh = BinToMidiPitch(in.fHigh, kSampleRate, member.size);
+    if (member.finerSize == 0 || !((mHigh - mMid) / 3.0 > kWideSpread)) return;
     const int first = kFinerSubBins * in.kc;
     // The finer bins under a peak beyond the stored bins are not known; the interval stays.
-    if (first + kFinerSubBins > StoredBins(spec.finerSize)) return;
-    const double* sf = context.analyzer->ReadSpectrum(frame, spec.finerSize);
+    if (first + kFinerSubBins > StoredBins(member.finerSize)) return;
+    const double* sf = context.analyzer->ReadSpectrum(frame, member.finerSize);
     if (!sf) return;
     const int kf = LargestIn(sf, first, first + kFinerSubBins, nullptr);
     const double subHarmonic = kFinerSubBins * in.h;
@@ -239,26 +239,26 @@ void FinerLook(const AnalysisContext& context, int frame, const RefinementSpectr
     in.fMid = (in.fLow + in.fHigh) / 2.0;
 }
 
-double RefineFundamental(const AnalysisContext& context, int frame, const RefinementSpectrum& spec,
+double RefineFundamental(const AnalysisContext& context, int frame, const RefinementSpectrum& member,
                          double x) {
     FrameRecord& record = context.records[frame];
-    const double p = BinToMidiPitch(x, kSampleRate, spec.size);
+    const double p = BinToMidiPitch(x, kSampleRate, member.size);
     record.refinedPitch = p;
     record.pitchSpread = 0.0;
-    const double* read = context.analyzer->ReadSpectrum(frame, spec.size);
+    const double* read = context.analyzer->ReadSpectrum(frame, member.size);
     if (!read) return x;
     // Kept apart from the analyser's shared buffer, which later reads replace.
     double sp[SpectrumAnalyzer::kStoredBins8192];
-    std::memcpy(sp, read, sizeof(double) * spec.storedBins);
+    std::memcpy(sp, read, sizeof(double) * member.storedBins);
 
     const double lo = std::max(p - kSearchSemitones, kLowestPitch);
     const double hi = std::min(p + kSearchSemitones, kHighestPitch);
-    const double loBin = BinOfPitch(lo, spec.binOfA0);
-    const double hiBin = BinOfPitch(hi, spec.binOfA0);
+    const double loBin = BinOfPitch(lo, member.binOfA0);
+    const double hiBin = BinOfPitch(hi, member.binOfA0);
     const int first = IntegerPart(loBin);
-    if (first < 0 || first >= spec.top) return x;
-    const int k0 = LargestIn(sp, first, spec.top, nullptr);
-    HarmonicWeights weights(sp, spec.size, NoiseFloorOf(record, spec.size));
+    if (first < 0 || first >= member.top) return x;
+    const int k0 = LargestIn(sp, first, member.top, nullptr);
+    HarmonicWeights weights(sp, member.size, NoiseFloorOf(record, member.size));
     const double d = ChooseHarmonic(weights, k0, loBin, hiBin);
     // No harmonic number fits (only possible for estimates below the searched range): the
     // estimate stays as it is.
@@ -271,14 +271,14 @@ double RefineFundamental(const AnalysisContext& context, int frame, const Refine
     in.h = IntegerPart(d);
     in.kc = k0;
     const double step = in.fMid / 2.0;
-    WalkHarmonics(spec, sp, weights, step, in);
-    if (spec.replaceBounds) in.fMid = (in.fLow + in.fHigh) / 2.0;
-    FinerLook(context, frame, spec, in);
+    WalkHarmonics(member, sp, weights, step, in);
+    if (member.replaceBounds) in.fMid = (in.fLow + in.fHigh) / 2.0;
+    FinerLook(context, frame, member, in);
 
-    const double mMid = BinToMidiPitch(in.fMid, kSampleRate, spec.size);
+    const double mMid = BinToMidiPitch(in.fMid, kSampleRate, member.size);
     record.refinedPitch = mMid;
     record.pitchSpread =
-        (BinToMidiPitch(in.fHigh, kSampleRate, spec.size) - mMid) / spec.spreadDivisor;
+        (BinToMidiPitch(in.fHigh, kSampleRate, member.size) - mMid) / member.spreadDivisor;
     return in.fMid;
 }
 

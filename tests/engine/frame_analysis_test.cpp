@@ -43,30 +43,30 @@ struct FrameSpec {
     double base = kBase;
 };
 
-FakeFrame MakeFrame(const FrameSpec& spec) {
+FakeFrame MakeFrame(const FrameSpec& shape) {
     FakeFrame frame;
-    std::fill(frame.s8192.begin(), frame.s8192.end(), spec.base);
-    std::fill(frame.s2048.begin(), frame.s2048.end(), spec.base);
-    std::fill(frame.s512.begin(), frame.s512.end(), spec.base);
-    test::AddHarmonics(frame.s8192, spec.f0, spec.harmonics, spec.height, spec.base);
+    std::fill(frame.s8192.begin(), frame.s8192.end(), shape.base);
+    std::fill(frame.s2048.begin(), frame.s2048.end(), shape.base);
+    std::fill(frame.s512.begin(), frame.s512.end(), shape.base);
+    test::AddHarmonics(frame.s8192, shape.f0, shape.harmonics, shape.height, shape.base);
     frame.s2048[20] = 3.0;
     frame.s512[5] = 3.0;
-    if (!spec.voiced) {
+    if (!shape.voiced) {
         std::fill(frame.s512.begin() + 51, frame.s512.begin() + 101, 0.0);
     }
-    if (spec.levelByte == 0) {
+    if (shape.levelByte == 0) {
         frame.blockLevel = kFloor;
         return frame;
     }
-    frame.blockLevel = LevelOfByte(spec.levelByte);
+    frame.blockLevel = LevelOfByte(shape.levelByte);
     FillAlternating(frame.samples2048, 0, 2048, frame.blockLevel);
     return frame;
 }
 
 std::vector<FakeFrame> MakeFrames(const std::vector<FrameSpec>& specs) {
     std::vector<FakeFrame> frames;
-    for (const FrameSpec& spec : specs) {
-        frames.push_back(MakeFrame(spec));
+    for (const FrameSpec& shape : specs) {
+        frames.push_back(MakeFrame(shape));
     }
     return frames;
 }

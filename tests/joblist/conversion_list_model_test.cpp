@@ -14,6 +14,7 @@
 #include "joblist/settings_keys.h"
 #include "joblist/string_table.h"
 #include "midi/midi_file_builder.h"
+#include "support/fake_engine.h"
 #include "support/wave_writer.h"
 
 // Failures show the text.
@@ -24,23 +25,6 @@ namespace {
 
 using Status = ConversionListModel::RowStatus;
 
-// Serves no frames: enough for the builder to write a file with its program change.
-class EmptyEngine final : public IConversionEngine {
-  public:
-    int Start(const std::string&, int, int, int, int, EngineCallback) override { return 0; }
-    int Stop() override { return 0; }
-    int Resume() override { return 0; }
-    int Pause() override { return 0; }
-    int GetState() override { return 0; }
-    int IsPaused() override { return 0; }
-    const FrameRecord* GetFrameRecord(int) override { return nullptr; }
-    SpectrumAnalyzer* GetAnalyzer() override { return nullptr; }
-    int GetSampleRate() override { return 44100; }
-    int GetBitsPerSample() override { return 16; }
-    int GetChannels() override { return 1; }
-    int GetDataBytes() override { return 0; }
-    int GetFrameCount() override { return 0; }
-};
 
 // A list over a settings file and wave files in a scratch folder.
 struct ListRig {
@@ -389,7 +373,7 @@ TEST_F(ListTest, SortingKeepsTheCurrentRowAsADivider) {
 TEST_F(ListTest, ChangeInstrumentPatchesDoneFilesAndRenamesWaitingRows) {
     MakeRows("WDDCW", 3);
     const std::string folder = m_scratch.path().string() + "/";
-    EmptyEngine engine;
+    test::FakeEngine engine({});  // no frames: enough for a file with its program change
     MidiFileBuilder builder;
     builder.WriteHeader(MidiOptions{});
     builder.WriteEvents(engine);

@@ -12,6 +12,7 @@
 
 #include "engine/conversion_engine.h"
 #include "engine/frame_record.h"
+#include "support/fake_engine.h"
 #include "joblist/conversion_job.h"
 #include "joblist/instrument_names.h"
 #include "midi/conversion_display.h"
@@ -151,9 +152,9 @@ class RecordingDisplay final : public ConversionDisplay {
 };
 
 // Serves `frameCount` silent frames and records the engine operations it is asked for.
-class ScriptedEngine final : public IConversionEngine {
+class ScriptedEngine final : public FakeEngine {
   public:
-    explicit ScriptedEngine(int frameCount) : m_frameCount(frameCount) {}
+    explicit ScriptedEngine(int frameCount) : FakeEngine({}, frameCount) {}
 
     int Start(const std::string& path, int normalise, int everyTransitionOnsets,
               int transitionOnsets, int brightnessGain, EngineCallback callback) override {
@@ -167,16 +168,6 @@ class ScriptedEngine final : public IConversionEngine {
     int Pause() override { return paused = 1; }
     int GetState() override { return state; }
     int IsPaused() override { return paused; }
-    const FrameRecord* GetFrameRecord(int index) override {
-        return index >= 0 && index < m_frameCount ? &m_silent : nullptr;
-    }
-    SpectrumAnalyzer* GetAnalyzer() override { return nullptr; }
-    int GetSampleRate() override { return 44100; }
-    int GetBitsPerSample() override { return 16; }
-    int GetChannels() override { return 1; }
-    int GetDataBytes() override { return m_frameCount * 1024; }
-    int GetFrameCount() override { return m_frameCount; }
-    void SetFrameCount(int frameCount) { m_frameCount = frameCount; }
 
     struct StartCall {
         std::string path;
@@ -190,10 +181,6 @@ class ScriptedEngine final : public IConversionEngine {
     int state = 0;
     int paused = 0;
     int stops = 0;
-
-  private:
-    int m_frameCount;
-    FrameRecord m_silent{};
 };
 
 }  // namespace pitchloom::test

@@ -65,8 +65,11 @@ class SpectrumAnalyzer {
     // Reads the scaled samples first ... first + length - 1 into out; positions before the file or
     // after the last stored block read 0.0. False when the sample file cannot be read there.
     bool ReadSampleRange(std::int64_t first, int length, double* out);
-    // Windows and transforms the frame held in the 8192-point input, filling the log spectra.
-    void TransformFrame();
+    // The 8192 unwindowed samples of the frame, or null when they cannot be read. Consecutive
+    // frames share all but 512 of them, so only the new ones are read.
+    const double* LoadFrameSamples(int frame);
+    // Windows and transforms the frame's 8192 samples, filling the log spectra.
+    void TransformFrame(const double* samples);
     // Writes the log spectra of the frame as record `frame` of the three spectrum files.
     bool StoreSpectra(int frame);
 
@@ -86,6 +89,12 @@ class SpectrumAnalyzer {
     std::vector<double> m_peakLogMagnitude8192;
 
     std::unique_ptr<double[]> m_blockBuffer;  // hop scaled samples on their way to the file
+    // Recent samples of the sample file: frame m_windowFrame's 8192 start at m_windowStart. Valid
+    // only while no block has been added since (m_windowBlockCount).
+    std::unique_ptr<double[]> m_window;
+    int m_windowStart = 0;
+    int m_windowFrame = -1;
+    int m_windowBlockCount = 0;
     std::unique_ptr<ForwardFft> m_fft8192;
     std::unique_ptr<ForwardFft> m_fft2048;
     std::unique_ptr<ForwardFft> m_fft512;

@@ -134,7 +134,23 @@ TEST(MaxExtTest, ReportsTheFirstIndexAmongEqualMaxima) {
         EXPECT_EQ(MaxExt(c.v.data(), static_cast<int>(c.v.size()), &index), c.max);
         EXPECT_EQ(index, c.index);
     }
+    // Long enough for every lane of the search, with the maximum twice and in the tail.
+    std::vector<double> ramp(23);
+    for (int i = 0; i < 23; ++i) ramp[i] = -std::abs(i - 13.0);
+    ramp[21] = 0.0;
     int index = 5;
+    EXPECT_EQ(MaxExt(ramp.data(), 23, &index), 0.0);
+    EXPECT_EQ(index, 13);
+    // Equal zeros: the first one, sign included; a NaN wins only when it stands first.
+    const double zeros[] = {-1.0, -0.0, 0.0, 0.0, -0.0};
+    EXPECT_TRUE(std::signbit(MaxExt(zeros, 5, &index)));
+    EXPECT_EQ(index, 1);
+    const double nanFirst[] = {std::nan(""), 1.0, 2.0, 3.0, 4.0, 5.0};
+    EXPECT_TRUE(std::isnan(MaxExt(nanFirst, 6, &index)));
+    EXPECT_EQ(index, 0);
+    const double nanLater[] = {1.0, std::nan(""), 2.0, 3.0, std::nan(""), 0.5};
+    EXPECT_EQ(MaxExt(nanLater, 6, &index), 3.0);
+    EXPECT_EQ(index, 3);
     EXPECT_EQ(MaxExt(nullptr, 0, &index), -kInf);
     EXPECT_EQ(index, -1);
     EXPECT_EQ(MaxExt(cases[0].v.data(), 4, nullptr), 3.0);

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -30,7 +31,18 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// Times are the CPU time of the thread doing the work (user and system), so that other programs
+// on a busy machine do not inflate them; wall-clock times are printed beside them.
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
+}
+
+double WallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 using pitchloom::ConversionEngine;
 using pitchloom::EngineState;
 
@@ -107,28 +119,33 @@ bool WriteMelody(const std::string& path, double minutes) {
 struct RunTimes {
     int frames = 0;
     int error = -1;
-    double stageSeconds[7] = {};  // by EngineState
+    double stageCpu[7] = {};  // seconds, by EngineState
+    double stageWall[7] = {};
 };
 
-// Converts the file once, timing each stage from its entry report to the next stage's entry.
+// Converts the file once, timing each stage from its entry report to the next stage's entry (the
+// callback runs on the worker thread, so its CPU clock is the worker's).
 RunTimes Convert(ConversionEngine& engine, const std::string& path) {
     std::mutex mutex;
     std::condition_variable done;
     bool finished = false;
     RunTimes times;
-    Clock::time_point entered[7];
+    double enteredCpu[7] = {};
+    double enteredWall[7] = {};
     int current = 0;
     auto callback = [&](int state, double fraction, int count, int error) {
-        const auto now = Clock::now();
+        const double cpu = ThreadCpuSeconds();
+        const double wall = WallSeconds();
         std::lock_guard lock(mutex);
         const bool entry = state != 0 && fraction == 0.0 && count == 0;
         if (entry || state == 0) {
             if (current != 0) {
-                times.stageSeconds[current] =
-                    std::chrono::duration<double>(now - entered[current]).count();
+                times.stageCpu[current] = cpu - enteredCpu[current];
+                times.stageWall[current] = wall - enteredWall[current];
             }
             current = state;
-            entered[state] = now;
+            enteredCpu[state] = cpu;
+            enteredWall[state] = wall;
         }
         if (state == 0) {
             times.frames = count;
@@ -145,24 +162,31 @@ RunTimes Convert(ConversionEngine& engine, const std::string& path) {
 
 // ---- Floor: the three bare transforms of a frame ------------------------------------------------
 
-double FloorSecondsPerFrame(int frames, int batches) {
+struct PerFrame {
+    double cpu;
+    double wall;
+};
+
+PerFrame FloorPerFrame(int frames, int batches) {
     auto f8192 = pitchloom::ForwardFft::Create(8192);
     auto f2048 = pitchloom::ForwardFft::Create(2048);
     auto f512 = pitchloom::ForwardFft::Create(512);
     for (auto* fft : {f8192.get(), f2048.get(), f512.get()}) {
         for (int i = 0; i < fft->Size(); ++i) fft->Input()[i] = std::sin(0.01 * i * i);
     }
-    std::vector<double> perFrame;
+    std::vector<double> cpu, wall;
     for (int b = 0; b < batches; ++b) {
-        const auto start = Clock::now();
+        const double startCpu = ThreadCpuSeconds();
+        const double startWall = WallSeconds();
         for (int f = 0; f < frames; ++f) {
             f8192->Execute();
             f2048->Execute();
             f512->Execute();
         }
-        perFrame.push_back(std::chrono::duration<double>(Clock::now() - start).count() / frames);
+        cpu.push_back((ThreadCpuSeconds() - startCpu) / frames);
+        wall.push_back((WallSeconds() - startWall) / frames);
     }
-    return Median(perFrame);
+    return {Median(cpu), Median(wall)};
 }
 
 // ---- Peak memory ------------------------------------------------------------------------------
@@ -221,40 +245,57 @@ int main(int argc, char** argv) {
         return 1;
     }
     pitchloom::ConversionEnginePtr engine(pitchloom::CreateConversionEngine());
-    std::vector<double> storing, transforming;
+    std::vector<double> storingCpu, transformingCpu, storingWall, transformingWall;
     int frames = 0;
     for (int r = 0; r < runs; ++r) {
         const RunTimes t = Convert(*engine, melody);
-        if (t.error != 0) {
+        if (t.error != 0 || t.frames == 0) {
             std::fprintf(stderr, "conversion failed with error %d\n", t.error);
             return 1;
         }
         frames = t.frames;
-        storing.push_back(t.stageSeconds[static_cast<int>(EngineState::Storing)] / frames);
-        transforming.push_back(t.stageSeconds[static_cast<int>(EngineState::Transforming)] /
-                               frames);
+        const int storing = static_cast<int>(EngineState::Storing);
+        const int transforming = static_cast<int>(EngineState::Transforming);
+        storingCpu.push_back(t.stageCpu[storing] / frames);
+        transformingCpu.push_back(t.stageCpu[transforming] / frames);
+        storingWall.push_back(t.stageWall[storing] / frames);
+        transformingWall.push_back(t.stageWall[transforming] / frames);
     }
-    const double floor = FloorSecondsPerFrame(500, 15);
-    const double storingUs = Median(storing) * 1e6;
-    const double transformingUs = Median(transforming) * 1e6;
-    std::printf("%.1f minutes (%d frames), median of %d conversions, microseconds per frame:\n",
+    const PerFrame floor = FloorPerFrame(500, 15);
+    const double storing = Median(storingCpu) * 1e6;
+    const double transforming = Median(transformingCpu) * 1e6;
+    const double floorUs = floor.cpu * 1e6;
+    std::printf("%.1f minutes (%d frames), median of %d conversions, microseconds per frame\n",
                 minutes, frames, runs);
-    std::printf("  floor (bare 8192 + 2048 + 512-point transforms) %8.2f\n", floor * 1e6);
-    std::printf("  Storing                                         %8.2f\n", storingUs);
-    std::printf("  Transforming                                    %8.2f\n", transformingUs);
+    std::printf("(thread CPU time; wall-clock time in brackets):\n");
+    std::printf("  floor (bare 8192 + 2048 + 512-point transforms) %8.2f  [%.2f]\n", floorUs,
+                floor.wall * 1e6);
+    std::printf("  Storing                                         %8.2f  [%.2f]\n", storing,
+                Median(storingWall) * 1e6);
+    std::printf("  Transforming                                    %8.2f  [%.2f]\n", transforming,
+                Median(transformingWall) * 1e6);
     std::printf("  Storing + Transforming                          %8.2f  (%.2f x floor)\n",
-                storingUs + transformingUs, (storingUs + transformingUs) / (floor * 1e6));
+                storing + transforming, (storing + transforming) / floorUs);
     engine.reset();
     std::filesystem::remove(melody);
 
     std::printf("peak resident memory of one conversion:\n");
-    for (double m : {1.0, 10.0}) {
+    long peakKiB[2] = {};
+    const double memoryMinutes[2] = {1.0, 10.0};
+    for (int i = 0; i < 2; ++i) {
+        const double m = memoryMinutes[i];
         const std::string file = dir + "/melody-" + std::to_string(static_cast<int>(m)) + ".wav";
         if (!WriteMelody(file, m)) return 1;
-        const long kib = ChildPeakRssKiB("/proc/self/exe", file);
+        std::fflush(stdout);  // before the child writes to the same stream
+        peakKiB[i] = ChildPeakRssKiB("/proc/self/exe", file);
         std::filesystem::remove(file);
-        std::printf("  %4.0f minutes: %8.1f MiB\n", m, kib / 1024.0);
+        std::printf("  %4.0f minutes: %8.1f MiB\n", m, peakKiB[i] / 1024.0);
     }
+    // What grows is what must: one frame record per frame and the analyser's four doubles.
+    const double extraFrames =
+        (memoryMinutes[1] - memoryMinutes[0]) * 60.0 * kSampleRate / kFrameSamples;
+    std::printf("  growth %.0f bytes per frame (frame record %zu, analyser levels and peaks 32)\n",
+                (peakKiB[1] - peakKiB[0]) * 1024.0 / extraFrames, sizeof(pitchloom::FrameRecord));
     std::filesystem::remove(dir);
     return 0;
 }

@@ -114,9 +114,7 @@ void CrossCorrDirect(const double* a, int na, const double* b, int nb, double* o
         const int first = std::max(lowLag, -k);  // b[k + lag] exists for -k <= lag < nb - k
         const int last = std::min(highLag, nb - 1 - k);
         const double ak = a[k];
-        const double* bk = b + k;
-        double* o = out - lowLag;
-        for (int lag = first; lag <= last; ++lag) o[lag] += ak * bk[lag];
+        for (int lag = first; lag <= last; ++lag) out[lag - lowLag] += ak * b[k + lag];
     }
 }
 
@@ -133,7 +131,7 @@ double DirectWork(int na, int nb, int lowLag, int highLag) {
 
 // The cost of correlating through transforms of size M, in products of the direct sum, is about
 // kFftCostPerUnit * M log2 M (two forward transforms, one backward, the products between them).
-constexpr double kFftCostPerUnit = 2.0;
+constexpr double kFftCostPerUnit = 1.0;
 
 struct Scratch {
     std::unique_ptr<void, void (*)(void*)> real{nullptr, FreeAligned};

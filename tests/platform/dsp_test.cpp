@@ -6,6 +6,7 @@
 #include <complex>
 #include <functional>
 #include <limits>
+#include <thread>
 #include <vector>
 
 namespace pitchloom {
@@ -92,6 +93,31 @@ TEST(ForwardFftTest, ZeroInputGivesMinusInfinityLogs) {
     std::vector<double> logs(257);
     fft->LogMagnitudes(0, 257, logs.data());
     for (double v : logs) EXPECT_EQ(v, -kInf);
+}
+
+// Plans are made under a lock: threads that create transforms of new sizes at the same time, and
+// correlate through them, all get the results one thread alone gets.
+TEST(ForwardFftTest, ThreadsMayPlanAndTransformAtOnce) {
+    auto work = [](int seed) {
+        std::vector<double> results;
+        for (int n = 4; n <= 32768; n *= 2) {
+            auto fft = ForwardFft::Create(n);
+            if (!fft) return std::vector<double>();
+            for (int j = 0; j < n; ++j) fft->Input()[j] = std::sin(0.37 * j + seed);
+            fft->Execute();
+            results.push_back(std::abs(fft->Output()[n / 4]));
+        }
+        std::vector<double> v(3000), out(700);
+        for (int j = 0; j < 3000; ++j) v[j] = std::sin(0.01 * j * seed);
+        CrossCorr(v.data(), 3000, v.data(), 3000, out.data(), 100, 799);
+        results.insert(results.end(), out.begin(), out.end());
+        return results;
+    };
+    std::vector<std::vector<double>> got(4);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) threads.emplace_back([&, t] { got[t] = work(t + 1); });
+    for (auto& thread : threads) thread.join();
+    for (int t = 0; t < 4; ++t) EXPECT_EQ(got[t], work(t + 1)) << "thread " << t;
 }
 
 TEST(ForwardFftTest, RefusesSizesThatAreNotPowersOfTwo) {

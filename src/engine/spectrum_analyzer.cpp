@@ -91,7 +91,8 @@ SpectrumAnalyzer::SpectrumAnalyzer(int sampleRate, int fftSize, int hop)
 SpectrumAnalyzer::~SpectrumAnalyzer() = default;
 
 int SpectrumAnalyzer::AddBlock(const std::int16_t* samples, int n, double gain) {
-    if (!samples || n != m_hop || !(gain > 0.0) || !std::isfinite(gain) || !m_sampleFile) {
+    if (!samples || n <= 0 || n != m_hop || !(gain > 0.0) || !std::isfinite(gain) ||
+        !m_sampleFile) {
         return -1;
     }
     if (!m_blockBuffer) m_blockBuffer.reset(new (std::nothrow) double[m_hop]);
@@ -123,7 +124,7 @@ int SpectrumAnalyzer::ComputeFrame(int frame) {
     if (!m_sampleFile || !m_spectrumFile8192 || !m_spectrumFile2048 || !m_spectrumFile512) {
         return -1;
     }
-    if (frame != m_frameCount) return -1;
+    if (frame != m_computedFrames) return -1;
 
     const double* samples = LoadFrameSamples(frame);
     if (!samples) return -1;
@@ -147,7 +148,7 @@ int SpectrumAnalyzer::ComputeFrame(int frame) {
     m_peakLogMagnitude8192.push_back(peak8192);
     m_peakLogMagnitude2048.push_back(peak2048);
     m_peakLogMagnitude512.push_back(peak512);
-    ++m_frameCount;
+    ++m_computedFrames;
     return frame + 1;
 }
 
@@ -259,7 +260,7 @@ const double* SpectrumAnalyzer::ReadSamples(int frame, int length) {
 const double* SpectrumAnalyzer::ReadSpectrum(int frame, int size) {
     TempFile* file = GetSpectrumFile(size);
     double* spectrum = SharedSpectrum();
-    if (!file || !spectrum || frame < 0 || frame >= m_frameCount) return nullptr;
+    if (!file || !spectrum || frame < 0 || frame >= m_computedFrames) return nullptr;
     const int bins = size == kFrame512 ? kStoredBins512 : kStoredBins8192;
     const std::size_t bytes = sizeof(double) * bins;
     if (!file->Seek(static_cast<std::int64_t>(frame) * bytes)) return nullptr;

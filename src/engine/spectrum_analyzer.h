@@ -43,6 +43,8 @@ class SpectrumAnalyzer {
     // whose spectra could not be stored, so that record f of each file is always frame f.
     virtual int ComputeFrame(int frame);
     virtual int GetBlockCount();
+    // The analyser's own files, for reading: a write through them would go unseen by the
+    // analyser, which keeps recent samples in memory.
     virtual TempFile* GetSampleFile();
     // The spectrum file of size 512, 2048 or 8192; null for any other size.
     virtual TempFile* GetSpectrumFile(int size);
@@ -81,7 +83,7 @@ class SpectrumAnalyzer {
     int m_fftSize;
     int m_hop;
     int m_blockCount = 0;
-    int m_frameCount = 0;  // frames whose spectra are stored, always 0, 1, 2 ... in order
+    int m_computedFrames = 0;  // frames whose spectra are stored, always 0, 1, 2 ... in order
     double m_noiseFloor = kNoiseFloorStart;
     std::vector<double> m_blockLevels;
     std::vector<double> m_peakLogMagnitude512;

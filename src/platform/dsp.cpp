@@ -130,7 +130,8 @@ double DirectWork(int na, int nb, int lowLag, int highLag) {
 }
 
 // The cost of correlating through transforms of size M, in products of the direct sum, is about
-// kFftCostPerUnit * M log2 M (two forward transforms, one backward, the products between them).
+// kFftCostPerUnit * M log2 M (two forward transforms, one backward, the products between them);
+// calibrated with bench/crosscorr_bench.cpp on the lag ranges of the fundamental search.
 constexpr double kFftCostPerUnit = 1.0;
 
 struct Scratch {

@@ -1,1 +1,12 @@
-int main() { return 0; }
+// pitchloom-cli: converts recordings of one melodic line into MIDI files.
+#include <cstdio>
+
+#include "cli/cli_options.h"
+#include "cli/converter.h"
+
+int main(int argc, char** argv) {
+    pitchloom::cli::CliOptions options;
+    if (auto exitCode = pitchloom::cli::ParseCommandLine(argc, argv, options)) return *exitCode;
+    pitchloom::cli::Converter converter(options, stdout, stderr);
+    return options.setInstrument ? converter.SetInstrumentOfAll() : converter.ConvertAll();
+}

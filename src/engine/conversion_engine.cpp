@@ -35,14 +35,14 @@ constexpr double kMaxPitchOctaves = 7.375;
 // One run of the worker: the resources that live only for the run, released by their owners on
 // every exit, and the stage steps that use them.
 class ConversionEngine::Run {
-public:
+  public:
     Run(ConversionEngine& engine, EngineCallback callback)
         : m_engine(engine), m_callback(std::move(callback)) {}
 
     EngineError Execute();
     void ReportEnd(EngineError error);
 
-private:
+  private:
     EngineError Open();
     EngineError ReadBlocks();
     EngineError StoreBlocks();
@@ -51,6 +51,9 @@ private:
     EngineError AnalyseFrames();
     EngineError DecideFrames();
 
+    // Enters a stage and walks its n items with the progress rule; `step` may end the run.
+    template <typename ItemStep>
+    EngineError WalkItems(EngineState state, std::uint32_t interval, ItemStep step);
     void EnterStage(EngineState state);
     // The progress rule after item i of n: report, wait while paused, and tell whether to go on.
     bool ProgressPoint(std::uint32_t i, std::uint32_t n, std::uint32_t interval);
@@ -140,23 +143,35 @@ EngineError ConversionEngine::Run::Open() {
     return EngineError::None;
 }
 
-EngineError ConversionEngine::Run::ReadBlocks() {
-    EnterStage(EngineState::Reading);
+template <typename ItemStep>
+EngineError ConversionEngine::Run::WalkItems(EngineState state, std::uint32_t interval,
+                                             ItemStep step) {
+    EnterStage(state);
     const std::uint32_t n = m_engine.m_frameCount;
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const EngineError error = step(i);
+        if (error != EngineError::None) return error;
+        if (!ProgressPoint(i, n, interval)) return EngineError::Stopped;
+    }
+    FinishStage(n);
+    return EngineError::None;
+}
+
+EngineError ConversionEngine::Run::ReadBlocks() {
     std::uint8_t* buffer = m_engine.m_readBuffer.get();
-    std::int16_t samples[kBlockSamples];
-    for (std::uint32_t b = 0; b < n; ++b) {
+    const EngineError error = WalkItems(EngineState::Reading, kReadingInterval, [&](std::uint32_t) {
         const std::size_t got = m_wave.Read(buffer, kBlockBytes);
         if (got == 0) return EngineError::ReadFailed;
         // A block the file delivers only in part (a data size beyond the file's end) is completed
         // with silence.
         std::memset(buffer + got, 0, kBlockBytes - got);
+        std::int16_t samples[kBlockSamples];
         DecodeSamples(buffer, kBlockSamples, samples);
         TrackPeaks(samples, kBlockSamples, m_peaks);
         m_sampleStore->Write(buffer, kBlockBytes);
-        if (!ProgressPoint(b, n, kReadingInterval)) return EngineError::Stopped;
-    }
-    FinishStage(n);
+        return EngineError::None;
+    });
+    if (error != EngineError::None) return error;
     m_engine.m_readBuffer.reset();
     m_wave.Close();
     m_gain = NormalisationGain(m_peaks, m_engine.m_normalise);
@@ -165,30 +180,22 @@ EngineError ConversionEngine::Run::ReadBlocks() {
 
 EngineError ConversionEngine::Run::StoreBlocks() {
     m_sampleStore->Rewind();
-    EnterStage(EngineState::Storing);
-    const std::uint32_t n = m_engine.m_frameCount;
-    std::uint8_t bytes[kBlockBytes];
-    std::int16_t samples[kBlockSamples];
-    for (std::uint32_t b = 0; b < n; ++b) {
+    return WalkItems(EngineState::Storing, kStoringInterval, [&](std::uint32_t) {
+        std::uint8_t bytes[kBlockBytes];
         const std::size_t got = m_sampleStore->Read(bytes, kBlockBytes);
         std::memset(bytes + got, 0, kBlockBytes - got);
+        std::int16_t samples[kBlockSamples];
         DecodeSamples(bytes, kBlockSamples, samples);
         m_engine.m_analyzer->AddBlock(samples, kBlockSamples, m_gain);
-        if (!ProgressPoint(b, n, kStoringInterval)) return EngineError::Stopped;
-    }
-    FinishStage(n);
-    return EngineError::None;
+        return EngineError::None;
+    });
 }
 
 EngineError ConversionEngine::Run::TransformFrames() {
-    EnterStage(EngineState::Transforming);
-    const std::uint32_t n = m_engine.m_frameCount;
-    for (std::uint32_t f = 0; f < n; ++f) {
+    return WalkItems(EngineState::Transforming, kTransformingInterval, [&](std::uint32_t f) {
         m_engine.m_analyzer->ComputeFrame(static_cast<int>(f));
-        if (!ProgressPoint(f, n, kTransformingInterval)) return EngineError::Stopped;
-    }
-    FinishStage(n);
-    return EngineError::None;
+        return EngineError::None;
+    });
 }
 
 EngineError ConversionEngine::Run::AllocateRecords() {
@@ -202,29 +209,25 @@ EngineError ConversionEngine::Run::AllocateRecords() {
 }
 
 EngineError ConversionEngine::Run::AnalyseFrames() {
-    EnterStage(EngineState::Analysing);
     const AnalysisContext context = Context();
-    const std::uint32_t n = m_engine.m_frameCount;
-    for (std::uint32_t f = 0; f < n; ++f) {
-        AnalyzeFrame(context, static_cast<int>(f));
-        if (!ProgressPoint(f, n, kAnalysingInterval)) return EngineError::Stopped;
-    }
-    FinishStage(n);
-    MarkSegments(context);
-    return EngineError::None;
+    const EngineError error =
+        WalkItems(EngineState::Analysing, kAnalysingInterval, [&](std::uint32_t f) {
+            AnalyzeFrame(context, static_cast<int>(f));
+            return EngineError::None;
+        });
+    if (error == EngineError::None) MarkSegments(context);
+    return error;
 }
 
 EngineError ConversionEngine::Run::DecideFrames() {
-    EnterStage(EngineState::Deciding);
     const AnalysisContext context = Context();
-    const std::uint32_t n = m_engine.m_frameCount;
-    for (std::uint32_t f = 0; f < n; ++f) {
-        CorrectFramePitch(context, static_cast<int>(f));
-        if (!ProgressPoint(f, n, kDecidingInterval)) return EngineError::Stopped;
-    }
-    FinishStage(n);
-    AssignNotes(context);
-    return EngineError::None;
+    const EngineError error =
+        WalkItems(EngineState::Deciding, kDecidingInterval, [&](std::uint32_t f) {
+            CorrectFramePitch(context, static_cast<int>(f));
+            return EngineError::None;
+        });
+    if (error == EngineError::None) AssignNotes(context);
+    return error;
 }
 
 EngineError ConversionEngine::Run::Execute() {
@@ -267,11 +270,16 @@ ConversionEngine::ConversionEngine()
       m_maxPitchBin(std::pow(2.0, kMaxPitchOctaves) * kA0Bin) {}
 
 ConversionEngine::~ConversionEngine() {
-    if (!m_worker.joinable()) return;
-    if (m_worker.get_id() == std::this_thread::get_id()) {
-        m_worker.detach();
+    std::thread worker;
+    {
+        std::lock_guard lock(m_workerMutex);
+        worker = std::move(m_worker);
+    }
+    if (!worker.joinable()) return;
+    if (worker.get_id() == std::this_thread::get_id()) {
+        worker.detach();
     } else {
-        m_worker.join();
+        worker.join();
     }
 }
 
@@ -295,10 +303,15 @@ int ConversionEngine::Start(const std::string& path, int normalise, int everyTra
     m_transitionOnsets = transitionOnsets;
     m_brightnessIndex = brightnessGain + 1;
     m_callback = std::move(callback);
-    // The previous worker has made its final report and touches nothing more; it may still be
-    // inside that report when the next job is started from it, so it is never joined here.
-    if (m_worker.joinable()) m_worker.detach();
-    m_worker = std::thread(&ConversionEngine::Worker, this);
+    {
+        // The previous worker has made its final report and touches nothing more; it may still be
+        // inside that report when the next job is started from it, so it is never joined here.
+        // The lock keeps a Start from a very short run's final report from racing this one's
+        // hand-over of the thread handle.
+        std::lock_guard lock(m_workerMutex);
+        if (m_worker.joinable()) m_worker.detach();
+        m_worker = std::thread(&ConversionEngine::Worker, this);
+    }
     return m_state.load();
 }
 

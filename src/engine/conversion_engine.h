@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -115,6 +116,7 @@ private:
     std::atomic<int> m_stopFlag{0};
     double m_minPitchBin;
     double m_maxPitchBin;
+    std::mutex m_workerMutex;  // guards the handle of the worker thread, not the engine's data
     std::thread m_worker;
 };
 

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 #include "support/engine_run.h"
@@ -27,13 +28,17 @@ class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // Anonymous temporary files go here, so a test can see that nothing is left behind.
-        m_oldTmp = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
+        if (const char* tmp = std::getenv("TMPDIR")) m_oldTmp = tmp;
         ::setenv("TMPDIR", m_tmp.path().c_str(), 1);
     }
     void TearDown() override {
         m_engine.reset();
         EXPECT_TRUE(std::filesystem::is_empty(m_tmp.path())) << "temporary files left behind";
-        ::setenv("TMPDIR", m_oldTmp.c_str(), 1);
+        if (m_oldTmp) {
+            ::setenv("TMPDIR", m_oldTmp->c_str(), 1);
+        } else {
+            ::unsetenv("TMPDIR");
+        }
     }
 
     std::string Wave(const std::string& name, const std::vector<std::int16_t>& samples) {
@@ -46,7 +51,7 @@ protected:
 
     test::ScratchDir m_tmp;
     test::ScratchDir m_files;
-    std::string m_oldTmp;
+    std::optional<std::string> m_oldTmp;
     ConversionEnginePtr m_engine{CreateConversionEngine()};
     RecordingCallback m_recorder;
 };
@@ -62,7 +67,10 @@ TEST_F(EngineTest, NewEngineIsEmptyAndIdle) {
 }
 
 TEST_F(EngineTest, DataShorterThanABlockGivesNoFramesButEveryStage) {
-    ASSERT_EQ(Run(Wave("short.wav", std::vector<std::int16_t>(511, 1000))), 0);
+    const auto path = m_files / "short.wav";
+    const std::string data = test::SampleBytes(std::vector<std::int16_t>(512, 1000)).substr(1);
+    test::WriteFile(path, test::Riff("WAVE", test::FormatChunk() + test::Chunk("data", data)));
+    ASSERT_EQ(Run(path.string()), 0);
     std::vector<Report> expected;
     for (int stage = 1; stage <= 6; ++stage) {
         expected.push_back({stage, 0.0, 0, 0});
@@ -70,7 +78,7 @@ TEST_F(EngineTest, DataShorterThanABlockGivesNoFramesButEveryStage) {
     }
     expected.push_back({0, 1.0, 0, 0});
     EXPECT_EQ(m_recorder.Reports(), expected);
-    EXPECT_EQ(m_engine->GetDataBytes(), 1022);
+    EXPECT_EQ(m_engine->GetDataBytes(), 1023);
     EXPECT_EQ(m_engine->GetFrameCount(), 0);
     EXPECT_EQ(m_engine->GetFrameRecord(0), nullptr);
 }

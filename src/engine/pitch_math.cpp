@@ -1,0 +1,78 @@
+// Rounding, truncation, bin-to-pitch conversion and spline resampling for the pitch passes.
+#include "engine/pitch_math.h"
+
+#include <cmath>
+#include <limits>
+
+namespace pitchloom {
+
+namespace {
+
+constexpr double kReferenceHz = 27.5;  // MIDI note 21, A0
+constexpr double kReferenceNote = 21.0;
+constexpr double kSemitonesPerOctave = 12.0;
+
+}  // namespace
+
+double RoundHalfUp(double x) { return std::floor(x + 0.5); }
+
+int IntegerPart(double x) {
+    if (std::isnan(x)) {
+        return 0;
+    }
+    if (x >= static_cast<double>(std::numeric_limits<int>::max())) {
+        return std::numeric_limits<int>::max();
+    }
+    if (x <= static_cast<double>(std::numeric_limits<int>::min())) {
+        return std::numeric_limits<int>::min();
+    }
+    return static_cast<int>(x);
+}
+
+double BinToMidiPitch(double bin, int sampleRate, int fftSize) {
+    const double hz = static_cast<double>(sampleRate) / static_cast<double>(fftSize) * bin;
+    return kSemitonesPerOctave * std::log(hz / kReferenceHz) / std::log(2.0) + kReferenceNote;
+}
+
+void SplineUpsample(const double* y, int n, double* out) {
+    if (n < 2 || n > kMaxSplinePoints) {
+        return;
+    }
+    // Second derivatives by the tridiagonal forward sweep and back substitution; the knots are
+    // evenly spaced one apart, so every interval has h = 1 and sig = 1/2.
+    double second[kMaxSplinePoints] = {};
+    double sweep[kMaxSplinePoints] = {};
+    constexpr double kSig = 0.5;
+    for (int i = 1; i < n - 1; ++i) {
+        const double p = kSig * second[i - 1] + 2.0;
+        second[i] = (kSig - 1.0) / p;
+        const double slopeChange = (y[i + 1] - y[i]) - (y[i] - y[i - 1]);
+        sweep[i] = (6.0 * slopeChange / 2.0 - kSig * sweep[i - 1]) / p;
+    }
+    second[n - 1] = 0.0;
+    for (int k = n - 2; k >= 0; --k) {
+        second[k] = second[k] * second[k + 1] + sweep[k];
+    }
+
+    const int count = kSplineUpsampleFactor * (n - 1);
+    for (int g = 0; g < count; ++g) {
+        const double t = static_cast<double>(g) / kSplineUpsampleFactor;
+        // Bisection for the interval [i, i + 1] holding t; a knot equal to t is the lower end.
+        int low = 0;
+        int high = n - 1;
+        while (high - low > 1) {
+            const int middle = (high + low) / 2;
+            if (static_cast<double>(middle) > t) {
+                high = middle;
+            } else {
+                low = middle;
+            }
+        }
+        const double a = static_cast<double>(high) - t;
+        const double b = t - static_cast<double>(low);
+        out[g] = a * y[low] + b * y[high] +
+                 ((a * a * a - a) * second[low] + (b * b * b - b) * second[high]) / 6.0;
+    }
+}
+
+}  // namespace pitchloom

@@ -1,0 +1,89 @@
+// Local peak search, prominence test and sub-bin peak placement.
+#include "engine/spectral_peak.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "engine/pitch_math.h"
+#include "platform/dsp.h"
+
+namespace pitchloom {
+
+namespace {
+
+constexpr LocalPeak kEdgePeak = {0.0, -2};
+constexpr LocalPeak kNotAPeak = {0.0, -1};
+constexpr double kProminence = 2.0;  // log-magnitude rise over the window mean
+
+struct BinWindow {
+    int lo;
+    int hi;
+};
+
+BinWindow PeakWindow(int n, double centre, double halfWidth) {
+    return {std::max(IntegerPart(std::ceil(centre - halfWidth)), 0),
+            std::min(IntegerPart(std::ceil(centre + halfWidth)), n - 1)};
+}
+
+}  // namespace
+
+LocalPeak FindLocalPeak(const double* spectrum, int n, double centre, double halfWidth) {
+    const BinWindow window = PeakWindow(n, centre, halfWidth);
+    if (window.lo > n - 1 || window.hi < window.lo) {
+        return kEdgePeak;
+    }
+    int index = 0;
+    const double value = MaxExt(spectrum + window.lo, window.hi - window.lo + 1, &index);
+    const int b = window.lo + index;
+    if (b == window.lo || b == window.hi) {
+        return kEdgePeak;
+    }
+    if (spectrum[b - 1] > spectrum[b] || spectrum[b + 1] > spectrum[b]) {
+        return kNotAPeak;
+    }
+    return {value, b};
+}
+
+bool IsProminentPeak(const double* spectrum, int n, double centre, double halfWidth) {
+    const BinWindow window = PeakWindow(n, centre, halfWidth);
+    const int at = IntegerPart(centre);
+    if (window.hi < window.lo || at < 0 || at > n - 1) {
+        return false;
+    }
+    return spectrum[at] - Mean(spectrum + window.lo, window.hi - window.lo + 1) >= kProminence;
+}
+
+double RefinePeakPosition(const double* spectrum, int peakBin) {
+    constexpr int kBins = 1024;
+    constexpr int kNarrowestHalfWidth = 2;  // the first window is peakBin -/+ 2
+    constexpr int kWidenings = 3;           // up to peakBin -/+ 5, 11 bins
+    constexpr double kEndFraction = 0.75;   // window ends must stay at 3/4 of the peak
+
+    const double threshold = kEndFraction * spectrum[peakBin];
+    int first = 0;
+    int last = 0;
+    for (int j = 0; j <= kWidenings; ++j) {
+        first = std::max(peakBin - kNarrowestHalfWidth - j, 0);
+        last = std::min(peakBin + kNarrowestHalfWidth + j, kBins - 1);
+        // A window whose outer neighbour would lie outside the spectrum is not widened further.
+        if (first - 1 < 0 || last + 1 > kBins - 1) {
+            break;
+        }
+        const bool endsHigh = spectrum[first] >= threshold && spectrum[last] >= threshold;
+        const bool endsFalling =
+            spectrum[first] >= spectrum[first - 1] && spectrum[last] >= spectrum[last + 1];
+        if (!endsHigh || !endsFalling) {
+            break;
+        }
+    }
+
+    const int points = last - first + 1;
+    std::array<double, kSplineUpsampleFactor*(kMaxSplinePoints - 1)> upsampled{};
+    SplineUpsample(spectrum + first, points, upsampled.data());
+    int index = 0;
+    MaxExt(upsampled.data(), kSplineUpsampleFactor * (points - 1), &index);
+    return first + static_cast<double>(index) / kSplineUpsampleFactor;
+}
+
+}  // namespace pitchloom

@@ -1,0 +1,539 @@
+#include "joblist/conversion_list_model.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <numeric>
+
+#include "joblist/row_value.h"
+#include "joblist/settings_keys.h"
+#include "joblist/string_table.h"
+
+namespace pitchloom {
+
+namespace {
+
+struct ColumnInfo {
+    int titleId;
+    int width;  // pixels
+};
+
+constexpr ColumnInfo kColumns[ConversionListModel::kColumnCount] = {
+    {kStrColumnWaveFile, 200}, {kStrColumnStatus, 120},       {kStrColumnInstrument, 180},
+    {kStrColumnMidiFile, 200}, {kStrColumnWaveFilePath, 100}, {kStrColumnMidiFilePath, 100},
+};
+
+constexpr char kWaveExtension[] = ".WAV";
+
+QString Translated(int id) {
+    return QCoreApplication::translate(kStringTableContext, StringText(id));
+}
+
+QString InstrumentText(int program) { return Translated(kStrFirstInstrument + program); }
+
+// File names as the file system spells them, and back.
+std::string FileSystemText(const QString& text) { return QFile::encodeName(text).toStdString(); }
+QString FromFileSystem(const std::string& text) {
+    return QFile::decodeName(QByteArray::fromStdString(text));
+}
+
+// The selection's rows in ascending order, each once.
+QList<int> SortedRows(QList<int> rows) {
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+}  // namespace
+
+int ConversionListModel::ColumnTitleId(int column) {
+    return column >= 0 && column < kColumnCount ? kColumns[column].titleId : kStrNone;
+}
+
+int ConversionListModel::ColumnWidth(int column) {
+    return column >= 0 && column < kColumnCount ? kColumns[column].width : 0;
+}
+
+ConversionListModel::ConversionListModel(SettingsStore& settings, QObject* parent)
+    : QAbstractTableModel(parent), m_settings(settings) {}
+
+int ConversionListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : CountAll();
+}
+
+int ConversionListModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : kColumnCount;
+}
+
+QVariant ConversionListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= CountAll() || index.column() >= kColumnCount) {
+        return {};
+    }
+    if (role == Qt::DisplayRole) {
+        return Text(index.row(), index.column());
+    }
+    if (role == kImageRole) {
+        const int image = Image(index.row(), index.column());
+        return image == kNoImage ? QVariant() : QVariant(image);
+    }
+    return {};
+}
+
+QVariant ConversionListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+        section >= kColumnCount) {
+        return {};
+    }
+    return Translated(kColumns[section].titleId);
+}
+
+QString ConversionListModel::Text(int row, int column) const {
+    const Row& r = m_rows.at(row);
+    switch (column) {
+        case kWaveFileColumn:
+            return r.waveName;
+        case kStatusColumn:
+            switch (r.status) {
+                case RowStatus::Waiting:
+                    return Translated(kStrWaiting);
+                case RowStatus::Converting:
+                    return Translated(kStrConverting);
+                case RowStatus::Done:
+                    return Translated(kStrDone);
+                case RowStatus::Paused:
+                    return Translated(kStrPaused);
+                case RowStatus::Failed:
+                    return Translated(r.errorTextId);
+            }
+            return {};
+        case kInstrumentColumn:
+            return InstrumentText(r.shownProgram);
+        case kMidiFileColumn:
+            return r.midiName;
+        case kWaveFilePathColumn:
+            return r.waveFolder;
+        case kMidiFilePathColumn:
+            return r.midiFolder;
+        default:
+            return {};
+    }
+}
+
+int ConversionListModel::Image(int row, int column) const {
+    const Row& r = m_rows.at(row);
+    switch (column) {
+        case kWaveFileColumn:
+            return kWaveImage;
+        case kStatusColumn:
+            switch (r.status) {
+                case RowStatus::Waiting:
+                    return kWaitingImage;
+                case RowStatus::Converting:
+                    return kConvertingImage;
+                case RowStatus::Done:
+                    return kDoneImage;
+                case RowStatus::Paused:
+                    return kPausedImage;
+                case RowStatus::Failed:
+                    return kFailedImage;
+            }
+            return kNoImage;
+        case kMidiFileColumn:
+            return r.midiName.isEmpty() ? kNoImage : kMidiImage;
+        default:
+            return kNoImage;
+    }
+}
+
+MidiOptions ConversionListModel::RowOptions(int row) const {
+    return UnpackOptions(m_rows.at(row).value);
+}
+
+bool ConversionListModel::AddWaveFile(const QString& path) {
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    Row row;
+    row.waveFolder = slash < 0 ? QStringLiteral("./") : path.left(slash + 1);
+    row.waveName = path.mid(slash + 1);
+    const int dot = row.waveName.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0 || row.waveName.mid(dot).toUpper() != QLatin1String(kWaveExtension) ||
+        !QFileInfo(path).isFile()) {
+        return false;
+    }
+    const ConversionJob defaults = LoadDefaultOptions();
+    row.shownProgram = defaults.options.Instrument;
+    const int index = CountAll();
+    row.value = MakeRowValue(index, defaults.options);
+    beginInsertRows(QModelIndex(), index, index);
+    m_rows.push_back(std::move(row));
+    endInsertRows();
+    HideSortMark();
+    return true;
+}
+
+int ConversionListModel::AddWaveFiles(const QStringList& paths) {
+    int added = 0;
+    for (const QString& path : paths) {
+        added += AddWaveFile(path) ? 1 : 0;
+    }
+    emit jobsChanged();
+    return added;
+}
+
+int ConversionListModel::GetNextWaitingJob(ConversionJob& job) {
+    for (int row = 0; row < CountAll(); ++row) {
+        const Row& r = m_rows[row];
+        if (r.status == RowStatus::Waiting) {
+            job.waveName = FileSystemText(r.waveName);
+            job.waveFolder = FileSystemText(r.waveFolder);
+            job.options = UnpackOptions(r.value);
+            job.instrumentName = InstrumentText(job.options.Instrument).toStdString();
+            return row;
+        }
+    }
+    return -1;
+}
+
+ConversionJob ConversionListModel::LoadDefaultOptions() {
+    ConversionJob job;
+    MidiOptions& o = job.options;
+    o.Instrument = m_settings.Read(settings::kInstrument);
+    o.Channel = m_settings.Read(settings::kChannel);
+    o.VolumeChange = m_settings.Read(settings::kVolumeChange);
+    o.BrightnessGain = m_settings.Read(settings::kBrightnessGain);
+    o.OnsetDetection = m_settings.Read(settings::kOnsetDetection);
+    o.Brightness = m_settings.Read(settings::kBrightness);
+    o.pitchBendOn = 1;
+    o.volumeOn = 1;
+    job.instrumentName = InstrumentText(o.Instrument).toStdString();
+    return job;
+}
+
+void ConversionListModel::SetCurrentStatus(std::initializer_list<RowStatus> from, RowStatus to) {
+    if (m_currentRow < 0 || m_currentRow >= CountAll()) {
+        return;
+    }
+    Row& r = m_rows[m_currentRow];
+    if (std::find(from.begin(), from.end(), r.status) != from.end()) {
+        r.status = to;
+        RowChanged(m_currentRow);
+    }
+}
+
+void ConversionListModel::SetConverting() {
+    SetCurrentStatus({RowStatus::Waiting, RowStatus::Paused}, RowStatus::Converting);
+    m_runState = kRunConverting;
+}
+
+void ConversionListModel::SetPaused() {
+    SetCurrentStatus({RowStatus::Converting}, RowStatus::Paused);
+    m_runState = kRunPaused;
+}
+
+void ConversionListModel::SetDone(const std::string& folder, const std::string& name) {
+    if (m_currentRow >= 0 && m_currentRow < CountAll() &&
+        m_rows[m_currentRow].status == RowStatus::Converting) {
+        Row& r = m_rows[m_currentRow];
+        r.midiName = FromFileSystem(name);
+        r.midiFolder = FromFileSystem(folder);
+        r.status = RowStatus::Done;
+        RowChanged(m_currentRow);
+    }
+    m_runState = kRunIdle;
+}
+
+void ConversionListModel::SetError(int textId) {
+    if (m_currentRow >= 0 && m_currentRow < CountAll() &&
+        m_rows[m_currentRow].status == RowStatus::Converting) {
+        m_rows[m_currentRow].errorTextId = textId;
+        m_rows[m_currentRow].status = RowStatus::Failed;
+        RowChanged(m_currentRow);
+    }
+    m_runState = kRunIdle;
+}
+
+void ConversionListModel::SetStopped() {
+    SetCurrentStatus({RowStatus::Converting, RowStatus::Paused}, RowStatus::Waiting);
+    m_runState = kRunIdle;
+    if (m_currentRow >= 0) {
+        --m_currentRow;
+    }
+}
+
+int ConversionListModel::CountWaiting() const {
+    return static_cast<int>(std::count_if(
+        m_rows.begin(), m_rows.end(), [](const Row& r) { return r.status == RowStatus::Waiting; }));
+}
+
+int ConversionListModel::CountDone() const {
+    return static_cast<int>(std::count_if(
+        m_rows.begin(), m_rows.end(), [](const Row& r) { return r.status == RowStatus::Done; }));
+}
+
+void ConversionListModel::RowChanged(int row) {
+    emit dataChanged(index(row, 0), index(row, kColumnCount - 1));
+}
+
+// Keeps the current row on the same job: a deletion at or above it moves it up one.
+void ConversionListModel::RemoveRowAt(int row) {
+    beginRemoveRows(QModelIndex(), row, row);
+    m_rows.erase(m_rows.begin() + row);
+    endRemoveRows();
+    if (row <= m_currentRow) {
+        --m_currentRow;
+    }
+}
+
+template <typename Predicate>
+void ConversionListModel::RemoveRowsWhere(Predicate shouldRemove) {
+    for (int row = CountAll() - 1; row >= 0; --row) {
+        if (shouldRemove(m_rows[row])) {
+            RemoveRowAt(row);
+        }
+    }
+    emit jobsChanged();
+}
+
+int ConversionListModel::RemoveSelected(QList<int> rows) {
+    rows = SortedRows(std::move(rows));
+    int removed = 0;
+    int lastDeletion = -1;
+    for (const int selected : rows) {
+        const int row = selected - removed;
+        if (row < 0 || row >= CountAll()) {
+            continue;
+        }
+        const RowStatus status = m_rows[row].status;
+        if (status == RowStatus::Converting || status == RowStatus::Paused) {
+            continue;
+        }
+        RemoveRowAt(row);
+        lastDeletion = row;
+        ++removed;
+    }
+    emit jobsChanged();
+    if (lastDeletion < 0 || m_rows.empty()) {
+        return -1;
+    }
+    return std::min(lastDeletion, CountAll() - 1);
+}
+
+int ConversionListModel::RemoveAll() {
+    QList<int> every(CountAll());
+    std::iota(every.begin(), every.end(), 0);
+    return RemoveSelected(std::move(every));
+}
+
+void ConversionListModel::ClearDone() {
+    RemoveRowsWhere([](const Row& r) { return r.status == RowStatus::Done; });
+}
+
+void ConversionListModel::ClearError() {
+    RemoveRowsWhere([](const Row& r) { return r.status == RowStatus::Failed; });
+}
+
+bool ConversionListModel::MoveRefused(const QList<int>& rows, bool up) const {
+    const int first = rows.front();
+    const int last = rows.back();
+    const int current = m_currentRow;
+    const bool running = m_runState == kRunConverting || m_runState == kRunPaused;
+    if (up) {
+        return first - 1 == current || (running && first <= current && current <= last) ||
+               (!running && first <= current && current < last);
+    }
+    return last == current || (running && last + 1 == current) ||
+           (first <= current && current <= last);
+}
+
+// The row at `from` ends at index `to`; its value takes the new index.
+void ConversionListModel::MoveRow(int from, int to) {
+    beginMoveRows(QModelIndex(), from, from, QModelIndex(), from < to ? to + 1 : to);
+    if (from < to) {
+        std::rotate(m_rows.begin() + from, m_rows.begin() + from + 1, m_rows.begin() + to + 1);
+    } else {
+        std::rotate(m_rows.begin() + to, m_rows.begin() + from, m_rows.begin() + from + 1);
+    }
+    endMoveRows();
+    std::uint32_t& value = m_rows[to].value;
+    value = (static_cast<std::uint32_t>(to) << kRowIndexShift) | (value & kPackedOptionsMask);
+}
+
+bool ConversionListModel::MoveUp(QList<int>& rows) {
+    rows = SortedRows(std::move(rows));
+    if (rows.empty() || rows.front() < 0 || rows.back() >= CountAll() || MoveRefused(rows, true)) {
+        return false;
+    }
+    // Each run of adjacent rows [start, end] takes the row above it to below its end.
+    for (qsizetype i = 0; i < rows.size();) {
+        qsizetype j = i;
+        while (j + 1 < rows.size() && rows[j + 1] == rows[j] + 1) {
+            ++j;
+        }
+        if (rows[i] > 0) {
+            MoveRow(rows[i] - 1, rows[j]);
+            for (qsizetype k = i; k <= j; ++k) {
+                --rows[k];
+            }
+        }
+        i = j + 1;
+    }
+    HideSortMark();
+    emit jobsChanged();
+    return true;
+}
+
+bool ConversionListModel::MoveDown(QList<int>& rows) {
+    rows = SortedRows(std::move(rows));
+    if (rows.empty() || rows.front() < 0 || rows.back() >= CountAll() || MoveRefused(rows, false)) {
+        return false;
+    }
+    // Each run of adjacent rows [start, end] takes the row below it to above its start.
+    for (qsizetype j = rows.size() - 1; j >= 0;) {
+        qsizetype i = j;
+        while (i > 0 && rows[i - 1] == rows[i] - 1) {
+            --i;
+        }
+        if (rows[j] < CountAll() - 1) {
+            MoveRow(rows[j] + 1, rows[i]);
+            for (qsizetype k = i; k <= j; ++k) {
+                ++rows[k];
+            }
+        }
+        j = i - 1;
+    }
+    HideSortMark();
+    emit jobsChanged();
+    return true;
+}
+
+void ConversionListModel::HideSortMark() {
+    if (m_sortMarkShown) {
+        m_sortMarkShown = false;
+        emit sortIndicatorChanged();
+    }
+}
+
+// Sorts order[begin, end) (row numbers) by the rows' upper-cased text in `column`, compared byte
+// by byte; rows of equal text keep their order.
+void ConversionListModel::SortRange(int begin, int end, int column, bool ascending,
+                                    std::vector<int>& order) const {
+    if (end - begin < 2) {
+        return;
+    }
+    std::vector<std::string> keys(m_rows.size());
+    for (int i = begin; i < end; ++i) {
+        keys[order[i]] = Text(order[i], column).toUpper().toStdString();
+    }
+    std::stable_sort(order.begin() + begin, order.begin() + end, [&](int a, int b) {
+        return ascending ? keys[a] < keys[b] : keys[b] < keys[a];
+    });
+}
+
+void ConversionListModel::SortByColumn(int column) {
+    if (column < 0 || column >= kColumnCount) {
+        return;
+    }
+    m_ascending = column == m_previousSortColumn ? !m_ascending : 1;
+    m_previousSortColumn = column;
+    m_sortColumn = column;
+    m_sortMarkShown = true;
+    emit sortIndicatorChanged();
+
+    const int count = CountAll();
+    std::vector<int> order(count);
+    std::iota(order.begin(), order.end(), 0);
+    if (m_currentRow < 0 || m_currentRow >= count) {
+        SortRange(0, count, column, m_ascending != 0, order);
+    } else {
+        const int upperEnd = m_runState == kRunIdle ? m_currentRow + 1 : m_currentRow;
+        SortRange(0, upperEnd, column, m_ascending != 0, order);
+        SortRange(m_currentRow + 1, count, column, m_ascending != 0, order);
+    }
+
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::vector<int> newRowOf(count);
+    std::vector<Row> sorted;
+    sorted.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        newRowOf[order[i]] = i;
+        sorted.push_back(std::move(m_rows[order[i]]));
+    }
+    m_rows = std::move(sorted);
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex& old : before) {
+        after.append(index(newRowOf[old.row()], old.column()));
+    }
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    // The first waiting row may be another one now.
+    emit jobsChanged();
+}
+
+bool ConversionListModel::AllSelected(const QList<int>& rows,
+                                      std::initializer_list<RowStatus> allowed) const {
+    return std::all_of(rows.begin(), rows.end(), [&](int row) {
+        return row >= 0 && row < CountAll() &&
+               std::find(allowed.begin(), allowed.end(), m_rows[row].status) != allowed.end();
+    });
+}
+
+bool ConversionListModel::CanChangeInstrument(const QList<int>& rows) const {
+    return AllSelected(rows, {RowStatus::Waiting, RowStatus::Done});
+}
+
+std::vector<InstrumentChangeResult> ConversionListModel::ChangeInstrument(const QList<int>& rows,
+                                                                          int program) {
+    std::vector<InstrumentChangeResult> failures;
+    if (!CanChangeInstrument(rows) || !kInstrumentRange.Contains(program)) {
+        return failures;
+    }
+    for (const int row : SortedRows(rows)) {
+        Row& r = m_rows[row];
+        MidiOptions options = UnpackOptions(r.value);
+        options.Instrument = program;
+        if (r.status == RowStatus::Waiting) {
+            r.shownProgram = program;
+        } else {
+            InstrumentChangeResult result =
+                ChangeMidiInstrument(FileSystemText(r.midiFolder + r.midiName), program);
+            if (result.Succeeded()) {
+                r.shownProgram = program;
+            } else {
+                failures.push_back(std::move(result));
+            }
+        }
+        r.value = MakeRowValue(row, options);
+        RowChanged(row);
+    }
+    emit jobsChanged();
+    return failures;
+}
+
+bool ConversionListModel::CanChangeOptions(const QList<int>& rows) const {
+    return !rows.empty() && AllSelected(rows, {RowStatus::Waiting});
+}
+
+bool ConversionListModel::ChangeOptions(const QList<int>& rows, const MidiOptions& options) {
+    if (!CanChangeOptions(rows)) {
+        return false;
+    }
+    for (const int row : SortedRows(rows)) {
+        Row& r = m_rows[row];
+        r.value = MakeRowValue(row, options);
+        r.shownProgram = UnpackOptions(r.value).Instrument;
+        RowChanged(row);
+    }
+    emit jobsChanged();
+    return true;
+}
+
+void ConversionListModel::RetranslateTexts() {
+    if (!m_rows.empty()) {
+        emit dataChanged(index(0, 0), index(CountAll() - 1, kColumnCount - 1));
+    }
+    emit headerDataChanged(Qt::Horizontal, 0, kColumnCount - 1);
+}
+
+}  // namespace pitchloom

@@ -1,0 +1,73 @@
+#include "midi/output_naming.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace pitchloom {
+
+namespace {
+
+// The numbered names, tried in order: digits, then the numbers in their order of trial.
+struct NumberedNames {
+    int digits;
+    int first;
+    int last;
+};
+constexpr NumberedNames kNumberedNames[] = {
+    {3, 1, 999},  // "stem 001.mid" first ...
+    {3, 0, 0},    // ... "stem 000.mid" last
+    {4, 0, 9999},
+    {5, 0, 99999},
+};
+
+std::string WithTrailingSlash(std::string folder) {
+    if (folder.empty() || folder.back() != '/') {
+        folder += '/';
+    }
+    return folder;
+}
+
+std::string NumberedName(const std::string& stem, int digits, int number) {
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, " %0*d.mid", digits, number);
+    return stem + suffix;
+}
+
+}  // namespace
+
+bool PathExistsOnDisk(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, error));
+}
+
+std::string DefaultSaveFolder() {
+    const char* home = std::getenv("HOME");
+    return WithTrailingSlash(home != nullptr && *home != '\0' ? home : "/");
+}
+
+std::string GetOutputFolder(const std::string& waveFolder, const OutputSettings& settings) {
+    return WithTrailingSlash(settings.WhichFolder != 0 ? waveFolder : settings.SaveFolder);
+}
+
+std::string MakeMidiFileName(const std::string& folder, const std::string& waveName,
+                             const OutputSettings& settings, const PathExists& exists) {
+    // Only the file name counts: a wave name can never steer the output out of its folder.
+    const std::string fileName = waveName.substr(waveName.rfind('/') + 1);
+    const std::string stem = fileName.substr(0, fileName.rfind('.'));
+    const std::string name = stem + ".mid";
+    if (settings.Overwrite != 0 || !exists(folder + name)) {
+        return name;
+    }
+    for (const NumberedNames& names : kNumberedNames) {
+        for (int n = names.first; n <= names.last; ++n) {
+            std::string candidate = NumberedName(stem, names.digits, n);
+            if (!exists(folder + candidate)) {
+                return candidate;
+            }
+        }
+    }
+    return NumberedName(stem, 3, 0);
+}
+
+}  // namespace pitchloom

@@ -1,0 +1,36 @@
+// Where a converted job's MIDI file goes and what it is called.
+//
+// The folder is the wave file's own or one chosen folder. The name is the wave file's stem with
+// ".mid"; when that is taken and overwriting is off, the first free numbered name is used:
+// "stem 001.mid" ... "stem 999.mid", "stem 000.mid", then four digits 0000-9999, then five digits
+// 00000-99999, and when all of those exist, "stem 000.mid" is overwritten.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace pitchloom {
+
+// The output choices, as the Option settings store them.
+struct OutputSettings {
+    int WhichFolder = 1;     // non-zero: beside the wave file; 0: in SaveFolder
+    std::string SaveFolder;  // the chosen folder, ending in "/"
+    int Overwrite = 0;       // non-zero: replace an existing file of the plain name
+};
+
+// Whether anything (file, folder, even a dangling link) is at path.
+using PathExists = std::function<bool(const std::string& path)>;
+bool PathExistsOnDisk(const std::string& path);
+
+// The default chosen folder: the home folder, ending in "/".
+std::string DefaultSaveFolder();
+
+// The folder to write into, ending in "/".
+std::string GetOutputFolder(const std::string& waveFolder, const OutputSettings& settings);
+
+// The MIDI file name (without folder) for the wave file waveName, to be saved in folder.
+std::string MakeMidiFileName(const std::string& folder, const std::string& waveName,
+                             const OutputSettings& settings,
+                             const PathExists& exists = PathExistsOnDisk);
+
+}  // namespace pitchloom

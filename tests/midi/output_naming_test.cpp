@@ -1,0 +1,96 @@
+#include "midi/output_naming.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "midi_test_support.h"
+
+namespace pitchloom {
+namespace {
+
+void Touch(const std::string& path) { std::ofstream(path).put('x'); }
+
+std::string Numbered(const char* stem, int digits, int n) {
+    char name[64];
+    std::snprintf(name, sizeof name, "%s %0*d.mid", stem, digits, n);
+    return name;
+}
+
+TEST(GetOutputFolder, WaveFolderOrTheChosenFolder) {
+    OutputSettings settings;
+    EXPECT_EQ(GetOutputFolder("/home/user/Wave Sample/", settings), "/home/user/Wave Sample/");
+    settings.WhichFolder = 0;
+    settings.SaveFolder = "/data/midi/";
+    EXPECT_EQ(GetOutputFolder("/home/user/Wave Sample/", settings), "/data/midi/");
+    settings.SaveFolder = "/data/midi";
+    EXPECT_EQ(GetOutputFolder("/home/user/", settings), "/data/midi/");
+    EXPECT_EQ(DefaultSaveFolder().back(), '/');
+}
+
+TEST(MakeMidiFileName, StemIsTheNameUpToItsLastDot) {
+    const auto nothingExists = [](const std::string&) { return false; };
+    const std::pair<const char*, const char*> cases[] = {
+        {"song.wav", "song.mid"},     {"take.one.WAV", "take.one.mid"},   {"noext", "noext.mid"},
+        {"노래 1.wav", "노래 1.mid"}, {"../../etc/evil.wav", "evil.mid"},
+    };
+    for (const auto& [wave, midi] : cases) {
+        EXPECT_EQ(MakeMidiFileName("/out/", wave, {}, nothingExists), midi);
+    }
+}
+
+// Real files in a folder named in Korean: the plain name, then the numbered fallbacks.
+TEST(MakeMidiFileName, NumberedNamesInAFolderOnDisk) {
+    test::ScratchFolder scratch;
+    const std::string folder = scratch.Path() + "미디 출력/";
+    std::filesystem::create_directory(folder);
+    OutputSettings settings;
+    EXPECT_EQ(MakeMidiFileName(folder, "song.wav", settings), "song.mid");
+
+    Touch(folder + "song.mid");
+    EXPECT_EQ(MakeMidiFileName(folder, "song.wav", settings), "song 001.mid");
+    settings.Overwrite = 1;
+    EXPECT_EQ(MakeMidiFileName(folder, "song.wav", settings), "song.mid");
+    settings.Overwrite = 0;
+
+    for (int n = 1; n <= 999; ++n) {
+        Touch(folder + Numbered("song", 3, n));
+    }
+    EXPECT_EQ(MakeMidiFileName(folder, "song.wav", settings), "song 000.mid");
+    // A folder in the way counts as taken, like a file.
+    std::filesystem::create_directory(folder + "song 000.mid");
+    EXPECT_EQ(MakeMidiFileName(folder, "song.wav", settings), "song 0000.mid");
+}
+
+// The whole search order, and the last resort when every candidate is taken.
+TEST(MakeMidiFileName, SearchOrderAndLastResort) {
+    std::vector<std::string> asked;
+    const auto allTaken = [&](const std::string& path) {
+        asked.push_back(path.substr(5));  // without "/out/"
+        return true;
+    };
+    EXPECT_EQ(MakeMidiFileName("/out/", "song.wav", {}, allTaken), "song 000.mid");
+    ASSERT_EQ(asked.size(), 1u + 111000u);
+    EXPECT_EQ(asked[0], "song.mid");
+    EXPECT_EQ(asked[1], "song 001.mid");
+    EXPECT_EQ(asked[999], "song 999.mid");
+    EXPECT_EQ(asked[1000], "song 000.mid");
+    EXPECT_EQ(asked[1001], "song 0000.mid");
+    EXPECT_EQ(asked[11000], "song 9999.mid");
+    EXPECT_EQ(asked[11001], "song 00000.mid");
+    EXPECT_EQ(asked.back(), "song 99999.mid");
+
+    const auto freeAt = [](const std::string& free) {
+        return [free](const std::string& path) { return path != "/out/" + free; };
+    };
+    EXPECT_EQ(MakeMidiFileName("/out/", "song.wav", {}, freeAt("song 0512.mid")), "song 0512.mid");
+    EXPECT_EQ(MakeMidiFileName("/out/", "song.wav", {}, freeAt("song 04096.mid")),
+              "song 04096.mid");
+}
+
+}  // namespace
+}  // namespace pitchloom

@@ -22,6 +22,8 @@ constexpr int kBlockSamples = 512;
 constexpr int kLead8192 = 3840;    // samples of the 8192-point frame before the block
 constexpr int kOffset2048 = 3072;  // start of the 2048-point frame inside the 8192-point one
 constexpr int kOffset512 = 3840;   // start of the 512-point frame (block f) inside it
+// Room for the 8192-point frame and 15 more blocks: the samples move back once every 16 frames.
+constexpr int kWindowCapacity = 2 * kFrame8192;
 
 // Composite window of the 8192-point frame: a rising ramp over the first 2048 samples, a
 // 4096-point Hamming window in the middle and a falling ramp over the last 2048. The ramps end at
@@ -66,8 +68,8 @@ std::unique_ptr<SpectrumAnalyzer> SpectrumAnalyzer::Create(int sampleRate, int f
     std::unique_ptr<SpectrumAnalyzer> analyzer(new (std::nothrow)
                                                    SpectrumAnalyzer(sampleRate, fftSize, hop));
     if (!analyzer || !analyzer->m_sampleFile || !analyzer->m_spectrumFile8192 ||
-        !analyzer->m_spectrumFile2048 || !analyzer->m_spectrumFile512 || !analyzer->m_fft8192 ||
-        !analyzer->m_fft2048 || !analyzer->m_fft512) {
+        !analyzer->m_spectrumFile2048 || !analyzer->m_spectrumFile512 || !analyzer->m_window ||
+        !analyzer->m_fft8192 || !analyzer->m_fft2048 || !analyzer->m_fft512) {
         return nullptr;
     }
     return analyzer;
@@ -80,6 +82,7 @@ SpectrumAnalyzer::SpectrumAnalyzer(int sampleRate, int fftSize, int hop)
     if (!(m_spectrumFile8192 = TempFile::Create())) return;
     if (!(m_spectrumFile2048 = TempFile::Create())) return;
     if (!(m_spectrumFile512 = TempFile::Create())) return;
+    m_window.reset(new (std::nothrow) double[kWindowCapacity]);
     m_fft8192 = ForwardFft::Create(kFrame8192);
     m_fft2048 = ForwardFft::Create(kFrame2048);
     m_fft512 = ForwardFft::Create(kFrame512);
@@ -88,7 +91,8 @@ SpectrumAnalyzer::SpectrumAnalyzer(int sampleRate, int fftSize, int hop)
 SpectrumAnalyzer::~SpectrumAnalyzer() = default;
 
 int SpectrumAnalyzer::AddBlock(const std::int16_t* samples, int n, double gain) {
-    if (!samples || n != m_hop || !(gain > 0.0) || !std::isfinite(gain) || !m_sampleFile) {
+    if (!samples || n <= 0 || n != m_hop || !(gain > 0.0) || !std::isfinite(gain) ||
+        !m_sampleFile) {
         return -1;
     }
     if (!m_blockBuffer) m_blockBuffer.reset(new (std::nothrow) double[m_hop]);
@@ -120,11 +124,11 @@ int SpectrumAnalyzer::ComputeFrame(int frame) {
     if (!m_sampleFile || !m_spectrumFile8192 || !m_spectrumFile2048 || !m_spectrumFile512) {
         return -1;
     }
-    if (frame != m_frameCount) return -1;
+    if (frame != m_computedFrames) return -1;
 
-    const std::int64_t first = static_cast<std::int64_t>(kBlockSamples) * frame - kLead8192;
-    if (!ReadSampleRange(first, kFrame8192, m_fft8192->Input())) return -1;
-    TransformFrame();
+    const double* samples = LoadFrameSamples(frame);
+    if (!samples) return -1;
+    TransformFrame(samples);
 
     const double peak8192 = MaxExt(m_logSpectrum8192.data() + kPeakFirstBin8192,
                                    kStoredBins8192 - kPeakFirstBin8192, nullptr);
@@ -144,23 +148,51 @@ int SpectrumAnalyzer::ComputeFrame(int frame) {
     m_peakLogMagnitude8192.push_back(peak8192);
     m_peakLogMagnitude2048.push_back(peak2048);
     m_peakLogMagnitude512.push_back(peak512);
-    ++m_frameCount;
+    ++m_computedFrames;
     return frame + 1;
 }
 
-void SpectrumAnalyzer::TransformFrame() {
-    double* a = m_fft8192->Input();
-    double* b = m_fft2048->Input();
-    double* d = m_fft512->Input();
-    std::copy(a + kOffset2048, a + kOffset2048 + kFrame2048, b);
-    std::copy(a + kOffset512, a + kOffset512 + kFrame512, d);
+const double* SpectrumAnalyzer::LoadFrameSamples(int frame) {
+    const std::int64_t first = static_cast<std::int64_t>(kBlockSamples) * frame - kLead8192;
+    double* window = m_window.get();
+    const bool follows =
+        m_windowFrame >= 0 && frame == m_windowFrame + 1 && m_windowBlockCount == m_blockCount;
+    m_windowFrame = -1;
+    bool read = false;
+    if (follows) {
+        // Keep the last 7680 samples of the previous frame and read the next block after them.
+        if (m_windowStart + kBlockSamples + kFrame8192 > kWindowCapacity) {
+            std::copy(window + m_windowStart + kBlockSamples, window + m_windowStart + kFrame8192,
+                      window);
+            m_windowStart = 0;
+        } else {
+            m_windowStart += kBlockSamples;
+        }
+        constexpr int kKept = kFrame8192 - kBlockSamples;
+        read = ReadSampleRange(first + kKept, kBlockSamples, window + m_windowStart + kKept);
+    } else {
+        m_windowStart = 0;
+        read = ReadSampleRange(first, kFrame8192, window);
+    }
+    if (!read) return nullptr;
+    m_windowFrame = frame;
+    m_windowBlockCount = m_blockCount;
+    return window + m_windowStart;
+}
 
-    for (int i = 0; i < kRampLength; ++i) a[i] = i * a[i] * kRampStep;
-    WinHamming(a + kHammingStart, kHammingLength);
-    double* falling = a + kFallingRampStart;
-    for (int j = 0; j < kRampLength; ++j) falling[j] = (kRampLength - j) * falling[j] * kRampStep;
-    WinHamming(b, kFrame2048);
-    WinHamming(d, kFrame512);
+// The windows are applied on the way into the three transform inputs, so the 2048- and 512-point
+// frames are taken from the samples before any windowing.
+void SpectrumAnalyzer::TransformFrame(const double* samples) {
+    double* a = m_fft8192->Input();
+    for (int i = 0; i < kRampLength; ++i) a[i] = i * samples[i] * kRampStep;
+    WinHamming(samples + kHammingStart, a + kHammingStart, kHammingLength);
+    const double* falling = samples + kFallingRampStart;
+    double* fallingOut = a + kFallingRampStart;
+    for (int j = 0; j < kRampLength; ++j) {
+        fallingOut[j] = (kRampLength - j) * falling[j] * kRampStep;
+    }
+    WinHamming(samples + kOffset2048, m_fft2048->Input(), kFrame2048);
+    WinHamming(samples + kOffset512, m_fft512->Input(), kFrame512);
 
     // Only the stored bins need their logarithms; the peak ranges lie inside them.
     m_fft8192->Execute();
@@ -228,7 +260,7 @@ const double* SpectrumAnalyzer::ReadSamples(int frame, int length) {
 const double* SpectrumAnalyzer::ReadSpectrum(int frame, int size) {
     TempFile* file = GetSpectrumFile(size);
     double* spectrum = SharedSpectrum();
-    if (!file || !spectrum || frame < 0 || frame >= m_frameCount) return nullptr;
+    if (!file || !spectrum || frame < 0 || frame >= m_computedFrames) return nullptr;
     const int bins = size == kFrame512 ? kStoredBins512 : kStoredBins8192;
     const std::size_t bytes = sizeof(double) * bins;
     if (!file->Seek(static_cast<std::int64_t>(frame) * bytes)) return nullptr;

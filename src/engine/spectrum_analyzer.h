@@ -43,6 +43,8 @@ class SpectrumAnalyzer {
     // whose spectra could not be stored, so that record f of each file is always frame f.
     virtual int ComputeFrame(int frame);
     virtual int GetBlockCount();
+    // The analyser's own files, for reading: a write through them would go unseen by the
+    // analyser, which keeps recent samples in memory.
     virtual TempFile* GetSampleFile();
     // The spectrum file of size 512, 2048 or 8192; null for any other size.
     virtual TempFile* GetSpectrumFile(int size);
@@ -65,8 +67,11 @@ class SpectrumAnalyzer {
     // Reads the scaled samples first ... first + length - 1 into out; positions before the file or
     // after the last stored block read 0.0. False when the sample file cannot be read there.
     bool ReadSampleRange(std::int64_t first, int length, double* out);
-    // Windows and transforms the frame held in the 8192-point input, filling the log spectra.
-    void TransformFrame();
+    // The 8192 unwindowed samples of the frame, or null when they cannot be read. Consecutive
+    // frames share all but 512 of them, so only the new ones are read.
+    const double* LoadFrameSamples(int frame);
+    // Windows and transforms the frame's 8192 samples, filling the log spectra.
+    void TransformFrame(const double* samples);
     // Writes the log spectra of the frame as record `frame` of the three spectrum files.
     bool StoreSpectra(int frame);
 
@@ -78,7 +83,7 @@ class SpectrumAnalyzer {
     int m_fftSize;
     int m_hop;
     int m_blockCount = 0;
-    int m_frameCount = 0;  // frames whose spectra are stored, always 0, 1, 2 ... in order
+    int m_computedFrames = 0;  // frames whose spectra are stored, always 0, 1, 2 ... in order
     double m_noiseFloor = kNoiseFloorStart;
     std::vector<double> m_blockLevels;
     std::vector<double> m_peakLogMagnitude512;
@@ -86,6 +91,12 @@ class SpectrumAnalyzer {
     std::vector<double> m_peakLogMagnitude8192;
 
     std::unique_ptr<double[]> m_blockBuffer;  // hop scaled samples on their way to the file
+    // Recent samples of the sample file: frame m_windowFrame's 8192 start at m_windowStart. Valid
+    // only while no block has been added since (m_windowBlockCount).
+    std::unique_ptr<double[]> m_window;
+    int m_windowStart = 0;
+    int m_windowFrame = -1;
+    int m_windowBlockCount = 0;
     std::unique_ptr<ForwardFft> m_fft8192;
     std::unique_ptr<ForwardFft> m_fft2048;
     std::unique_ptr<ForwardFft> m_fft512;

@@ -114,9 +114,7 @@ void CrossCorrDirect(const double* a, int na, const double* b, int nb, double* o
         const int first = std::max(lowLag, -k);  // b[k + lag] exists for -k <= lag < nb - k
         const int last = std::min(highLag, nb - 1 - k);
         const double ak = a[k];
-        const double* bk = b + k;
-        double* o = out - lowLag;
-        for (int lag = first; lag <= last; ++lag) o[lag] += ak * bk[lag];
+        for (int lag = first; lag <= last; ++lag) out[lag - lowLag] += ak * b[k + lag];
     }
 }
 
@@ -132,8 +130,9 @@ double DirectWork(int na, int nb, int lowLag, int highLag) {
 }
 
 // The cost of correlating through transforms of size M, in products of the direct sum, is about
-// kFftCostPerUnit * M log2 M (two forward transforms, one backward, the products between them).
-constexpr double kFftCostPerUnit = 2.0;
+// kFftCostPerUnit * M log2 M (two forward transforms, one backward, the products between them);
+// calibrated with bench/crosscorr_bench.cpp on the lag ranges of the fundamental search.
+constexpr double kFftCostPerUnit = 1.0;
 
 struct Scratch {
     std::unique_ptr<void, void (*)(void*)> real{nullptr, FreeAligned};
@@ -199,30 +198,43 @@ bool CrossCorrFft(const double* a, int na, const double* b, int nb, double* out,
 
 }  // namespace
 
-void WinHamming(double* v, int n) {
-    if (n < 2) return;
-    if (const double* w = CachedHamming(n)) {
-        for (int k = 0; k < n; ++k) v[k] *= w[k];
+void WinHamming(double* v, int n) { WinHamming(v, v, n); }
+
+void WinHamming(const double* in, double* out, int n) {
+    if (n < 2) {
+        if (n == 1) out[0] = in[0];
         return;
     }
-    for (int k = 0; k < n; ++k) v[k] *= HammingCoefficient(k, n);
+    if (const double* w = CachedHamming(n)) {
+        for (int k = 0; k < n; ++k) out[k] = in[k] * w[k];
+        return;
+    }
+    for (int k = 0; k < n; ++k) out[k] = in[k] * HammingCoefficient(k, n);
 }
 
+// The largest value first, in four independent lanes (the maximum does not depend on the order in
+// which it is taken, and the lanes do not wait on each other), then the first index holding it. A
+// NaN never compares greater, so it wins no lane unless it stands first, exactly as in a single
+// left-to-right pass.
 double MaxExt(const double* v, int n, int* index) {
     if (n <= 0) {
         if (index) *index = -1;
         return -std::numeric_limits<double>::infinity();
     }
-    double best = v[0];
-    int bestIndex = 0;
-    for (int i = 1; i < n; ++i) {
-        if (v[i] > best) {
-            best = v[i];
-            bestIndex = i;
-        }
+    double lane[4] = {v[0], v[0], v[0], v[0]};
+    int i = 1;
+    for (; i + 4 <= n; i += 4) {
+        for (int j = 0; j < 4; ++j) lane[j] = v[i + j] > lane[j] ? v[i + j] : lane[j];
     }
+    for (; i < n; ++i) lane[0] = v[i] > lane[0] ? v[i] : lane[0];
+    double best = lane[0];
+    for (int j = 1; j < 4; ++j) best = lane[j] > best ? lane[j] : best;
+
+    int bestIndex = 0;
+    while (bestIndex < n && !(v[bestIndex] == best)) ++bestIndex;
+    if (bestIndex == n) bestIndex = 0;  // best is a NaN standing first
     if (index) *index = bestIndex;
-    return best;
+    return v[bestIndex];  // of equal zeros, the first one's sign
 }
 
 double Mean(const double* v, int n) {

@@ -17,6 +17,8 @@ namespace pitchloom {
 // Multiplies v[0 .. n-1] in place by the Hamming window 0.54 - 0.46 cos(2 pi k / (n - 1)),
 // k = 0 ... n-1; the end values are 0.08. A vector of length 1 is left as it is.
 void WinHamming(double* v, int n);
+// The same window applied on the way from in to out (out[k] = in[k] w[k]); in may equal out.
+void WinHamming(const double* in, double* out, int n);
 
 // The largest of v[0 .. n-1]; *index (when not null) receives the FIRST index at which it stands,
 // counted from v. An element wins only by comparing greater than the best so far, so a NaN is

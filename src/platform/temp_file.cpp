@@ -4,7 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <new>
 #include <string>
 
 namespace pitchloom {
@@ -31,53 +35,131 @@ int OpenAnonymousFile() {
     return fd;
 }
 
+// Positioned transfers that carry on after interruptions and partial transfers; they return the
+// bytes moved, fewer only at the end of the file (reads) or on an error.
+std::size_t WriteFully(int fd, const char* data, std::size_t bytes, std::int64_t offset) {
+    std::size_t done = 0;
+    while (done < bytes) {
+        const ssize_t n = ::pwrite(fd, data + done, bytes - done, offset + done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    return done;
+}
+
+std::size_t ReadFully(int fd, char* data, std::size_t bytes, std::int64_t offset) {
+    std::size_t done = 0;
+    while (done < bytes) {
+        const ssize_t n = ::pread(fd, data + done, bytes - done, offset + done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    return done;
+}
+
 }  // namespace
 
 std::unique_ptr<TempFile> TempFile::Create() {
     const int fd = OpenAnonymousFile();
     if (fd < 0) return nullptr;
-    std::FILE* file = ::fdopen(fd, "w+b");
-    if (!file) {
-        ::close(fd);
-        return nullptr;
-    }
-    return std::unique_ptr<TempFile>(new TempFile(file));
+    std::unique_ptr<char[]> buffer(new (std::nothrow) char[kBufferBytes]);
+    std::unique_ptr<TempFile> file;
+    if (buffer) file.reset(new (std::nothrow) TempFile(fd, std::move(buffer)));
+    if (!file) ::close(fd);
+    return file;
 }
 
-TempFile::~TempFile() { std::fclose(m_file); }
+TempFile::~TempFile() { ::close(m_fd); }
 
-// C streams require a positioning call between a write and a following read (and vice versa).
-void TempFile::PrepareFor(bool write) {
-    if (write != m_lastWasWrite) std::fseek(m_file, 0, SEEK_CUR);
-    m_lastWasWrite = write;
+bool TempFile::Flush() {
+    if (m_use != BufferUse::PendingWrite) return true;
+    const std::size_t written = WriteFully(m_fd, m_buffer.get(), m_bufferLength, m_bufferOffset);
+    const bool complete = written == m_bufferLength;
+    m_use = BufferUse::None;
+    m_bufferLength = 0;
+    if (!complete) {
+        // The bytes counted as written but lost are no longer part of the file.
+        struct stat st {};
+        m_size = ::fstat(m_fd, &st) == 0 ? st.st_size : 0;
+    }
+    return complete;
+}
+
+void TempFile::DropBuffer() {
+    Flush();
+    m_use = BufferUse::None;
+    m_bufferLength = 0;
 }
 
 std::size_t TempFile::Write(const void* data, std::size_t bytes) {
-    PrepareFor(true);
-    return std::fwrite(data, 1, bytes, m_file);
+    const char* source = static_cast<const char*>(data);
+    if (m_use == BufferUse::CachedRead) DropBuffer();
+    // Pending bytes are gathered only while the writes follow each other.
+    const bool contiguous =
+        m_use == BufferUse::PendingWrite &&
+        m_bufferOffset + static_cast<std::int64_t>(m_bufferLength) == m_position;
+    if (m_use == BufferUse::PendingWrite &&
+        (!contiguous || m_bufferLength + bytes > kBufferBytes) && !Flush()) {
+        return 0;
+    }
+    std::size_t written = bytes;
+    if (bytes >= kBufferBytes) {
+        written = WriteFully(m_fd, source, bytes, m_position);
+    } else if (bytes > 0) {
+        if (m_use == BufferUse::None) {
+            m_use = BufferUse::PendingWrite;
+            m_bufferOffset = m_position;
+        }
+        std::memcpy(m_buffer.get() + m_bufferLength, source, bytes);
+        m_bufferLength += bytes;
+    }
+    m_position += static_cast<std::int64_t>(written);
+    m_size = std::max(m_size, m_position);
+    return written;
 }
 
 std::size_t TempFile::Read(void* data, std::size_t bytes) {
-    PrepareFor(false);
-    return std::fread(data, 1, bytes, m_file);
+    char* target = static_cast<char*>(data);
+    if (m_use == BufferUse::PendingWrite) DropBuffer();
+    std::size_t done = 0;
+    while (done < bytes) {
+        const std::int64_t cachedEnd = m_bufferOffset + static_cast<std::int64_t>(m_bufferLength);
+        if (m_use == BufferUse::CachedRead && m_position >= m_bufferOffset &&
+            m_position < cachedEnd) {
+            const std::size_t n =
+                std::min(bytes - done, static_cast<std::size_t>(cachedEnd - m_position));
+            std::memcpy(target + done, m_buffer.get() + (m_position - m_bufferOffset), n);
+            done += n;
+            m_position += static_cast<std::int64_t>(n);
+            continue;
+        }
+        if (bytes - done >= kBufferBytes) {  // large reads go straight to the caller
+            const std::size_t n = ReadFully(m_fd, target + done, bytes - done, m_position);
+            done += n;
+            m_position += static_cast<std::int64_t>(n);
+            break;
+        }
+        m_use = BufferUse::CachedRead;
+        m_bufferOffset = m_position;
+        m_bufferLength = ReadFully(m_fd, m_buffer.get(), kBufferBytes, m_position);
+        if (m_bufferLength == 0) break;  // end of the file
+    }
+    return done;
 }
 
 bool TempFile::Seek(std::int64_t offset) {
     if (offset < 0) return false;
-    m_lastWasWrite = false;
-    return ::fseeko(m_file, static_cast<off_t>(offset), SEEK_SET) == 0;
+    m_position = offset;
+    return true;
 }
 
 bool TempFile::SeekToEnd() {
-    m_lastWasWrite = false;
-    return ::fseeko(m_file, 0, SEEK_END) == 0;
+    m_position = m_size;
+    return true;
 }
 
-std::int64_t TempFile::Size() {
-    std::fflush(m_file);
-    struct stat st{};
-    if (::fstat(::fileno(m_file), &st) != 0) return -1;
-    return st.st_size;
-}
+std::int64_t TempFile::Size() { return m_size; }
 
 }  // namespace pitchloom

@@ -1,19 +1,21 @@
 // TempFile: an anonymous temporary file that is deleted when closed, and never left behind after
 // a crash (O_TMPFILE in $TMPDIR, or an unlinked file where the file system lacks it).
 //
-// Reads and writes are buffered; the file remembers whether the last operation was a write so that
-// switching between the two is always legal. Not thread safe: one owner, one thread at a time.
+// Reads and writes go through one 64 KiB buffer over positioned reads and writes (pread/pwrite),
+// so that seeking costs nothing: appends after a seek to the end are gathered into large writes,
+// and small reads near each other are served from the buffered part of the file. Not thread safe:
+// one owner, one thread at a time.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
+#include <utility>
 
 namespace pitchloom {
 
 class TempFile {
-public:
+  public:
     // Creates a new anonymous file; returns null when none can be created.
     static std::unique_ptr<TempFile> Create();
 
@@ -31,12 +33,24 @@ public:
     bool Rewind() { return Seek(0); }
     std::int64_t Size();
 
-private:
-    explicit TempFile(std::FILE* file) : m_file(file) {}
-    void PrepareFor(bool write);
+  private:
+    static constexpr std::size_t kBufferBytes = 64 * 1024;
 
-    std::FILE* m_file;
-    bool m_lastWasWrite = false;
+    enum class BufferUse { None, PendingWrite, CachedRead };
+
+    TempFile(int fd, std::unique_ptr<char[]> buffer) : m_fd(fd), m_buffer(std::move(buffer)) {}
+    // Writes the pending bytes out; false when not all of them could be written.
+    bool Flush();
+    // Forgets the buffer's content (after flushing pending writes).
+    void DropBuffer();
+
+    int m_fd;
+    std::unique_ptr<char[]> m_buffer;
+    BufferUse m_use = BufferUse::None;
+    std::int64_t m_bufferOffset = 0;  // file offset of m_buffer[0]
+    std::size_t m_bufferLength = 0;   // valid bytes in the buffer
+    std::int64_t m_position = 0;
+    std::int64_t m_size = 0;  // including pending writes
 };
 
 }  // namespace pitchloom

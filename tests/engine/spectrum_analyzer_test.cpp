@@ -110,7 +110,7 @@ TEST_F(SpectrumAnalyzerTest, SpectraEqualDirectTransformsOfTheWindowedFrame) {
                0.05 * std::sin(7.7 * i * i);
     });
     ComputeAllFrames();
-    for (int frame : {0, 11, 23}) {
+    for (int frame : {0, 11, 16, 17, 23}) {
         for (const FrameLayout& layout : kLayouts) {
             std::vector<double> samples(layout.size);
             for (int j = 0; j < layout.size; ++j) {
@@ -310,15 +310,38 @@ TEST_F(SpectrumAnalyzerTest, FramesAreStoredInOrderOnceEach) {
     const auto frame0 = Spectrum(0, 8192);
     EXPECT_EQ(analyzer_->ReadSpectrum(1, 8192), nullptr);
     ASSERT_NE(analyzer_->ReadSamples(1, 8192), nullptr);
-    AddBlocks(1, [](long i) { return 0.4 * std::sin(0.07 * i); });
     ASSERT_EQ(analyzer_->ComputeFrame(1), 2);
     EXPECT_EQ(Spectrum(0, 8192), frame0);
     EXPECT_NE(Spectrum(1, 8192), frame0);
 
-    EXPECT_EQ(analyzer_->GetSampleFile()->Size(), 4 * 512 * 8);
+    EXPECT_EQ(analyzer_->GetSampleFile()->Size(), 3 * 512 * 8);
     EXPECT_EQ(analyzer_->GetSpectrumFile(8192)->Size(), 2 * 1024 * 8);
     EXPECT_EQ(analyzer_->GetSpectrumFile(2048)->Size(), 2 * 1024 * 8);
     EXPECT_EQ(analyzer_->GetSpectrumFile(512)->Size(), 2 * 256 * 8);
+}
+
+// Frames computed while blocks are still being added see the new blocks: after the first frame,
+// every frame equals that of an analyser that had all blocks from the start.
+TEST_F(SpectrumAnalyzerTest, BlocksAddedBetweenFramesAreSeen) {
+    constexpr int kBlocks = 40;
+    const SampleFormula tone = [](long i) { return 0.4 * std::sin(0.07 * i) + 0.1; };
+    auto allSpectra = [&] {
+        std::vector<std::vector<double>> spectra;
+        for (int f = 1; f < kBlocks; ++f) {
+            for (int size : {512, 2048, 8192}) spectra.push_back(Spectrum(f, size));
+        }
+        return spectra;
+    };
+    AddBlocks(kBlocks, tone);
+    ComputeAllFrames();
+    const auto expected = allSpectra();
+
+    Reset();
+    AddBlocks(3, tone);
+    ASSERT_EQ(analyzer_->ComputeFrame(0), 1);
+    AddBlocks(kBlocks - 3, tone);
+    for (int f = 1; f < kBlocks; ++f) ASSERT_EQ(analyzer_->ComputeFrame(f), f + 1);
+    EXPECT_TRUE(allSpectra() == expected);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <complex>
 #include <functional>
 #include <limits>
+#include <thread>
 #include <vector>
 
 namespace pitchloom {
@@ -94,6 +95,31 @@ TEST(ForwardFftTest, ZeroInputGivesMinusInfinityLogs) {
     for (double v : logs) EXPECT_EQ(v, -kInf);
 }
 
+// Plans are made under a lock: threads that create transforms of new sizes at the same time, and
+// correlate through them, all get the results one thread alone gets.
+TEST(ForwardFftTest, ThreadsMayPlanAndTransformAtOnce) {
+    auto work = [](int seed) {
+        std::vector<double> results;
+        for (int n = 4; n <= 32768; n *= 2) {
+            auto fft = ForwardFft::Create(n);
+            if (!fft) return std::vector<double>();
+            for (int j = 0; j < n; ++j) fft->Input()[j] = std::sin(0.37 * j + seed);
+            fft->Execute();
+            results.push_back(std::abs(fft->Output()[n / 4]));
+        }
+        std::vector<double> v(3000), out(700);
+        for (int j = 0; j < 3000; ++j) v[j] = std::sin(0.01 * j * seed);
+        CrossCorr(v.data(), 3000, v.data(), 3000, out.data(), 100, 799);
+        results.insert(results.end(), out.begin(), out.end());
+        return results;
+    };
+    std::vector<std::vector<double>> got(4);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) threads.emplace_back([&, t] { got[t] = work(t + 1); });
+    for (auto& thread : threads) thread.join();
+    for (int t = 0; t < 4; ++t) EXPECT_EQ(got[t], work(t + 1)) << "thread " << t;
+}
+
 TEST(ForwardFftTest, RefusesSizesThatAreNotPowersOfTwo) {
     for (int n : {-8, 0, 1, 3, 1000, 4097}) EXPECT_EQ(ForwardFft::Create(n), nullptr) << n;
 }
@@ -134,7 +160,23 @@ TEST(MaxExtTest, ReportsTheFirstIndexAmongEqualMaxima) {
         EXPECT_EQ(MaxExt(c.v.data(), static_cast<int>(c.v.size()), &index), c.max);
         EXPECT_EQ(index, c.index);
     }
+    // Long enough for every lane of the search, with the maximum twice and in the tail.
+    std::vector<double> ramp(23);
+    for (int i = 0; i < 23; ++i) ramp[i] = -std::abs(i - 13.0);
+    ramp[21] = 0.0;
     int index = 5;
+    EXPECT_EQ(MaxExt(ramp.data(), 23, &index), 0.0);
+    EXPECT_EQ(index, 13);
+    // Equal zeros: the first one, sign included; a NaN wins only when it stands first.
+    const double zeros[] = {-1.0, -0.0, 0.0, 0.0, -0.0};
+    EXPECT_TRUE(std::signbit(MaxExt(zeros, 5, &index)));
+    EXPECT_EQ(index, 1);
+    const double nanFirst[] = {std::nan(""), 1.0, 2.0, 3.0, 4.0, 5.0};
+    EXPECT_TRUE(std::isnan(MaxExt(nanFirst, 6, &index)));
+    EXPECT_EQ(index, 0);
+    const double nanLater[] = {1.0, std::nan(""), 2.0, 3.0, std::nan(""), 0.5};
+    EXPECT_EQ(MaxExt(nanLater, 6, &index), 3.0);
+    EXPECT_EQ(index, 3);
     EXPECT_EQ(MaxExt(nullptr, 0, &index), -kInf);
     EXPECT_EQ(index, -1);
     EXPECT_EQ(MaxExt(cases[0].v.data(), 4, nullptr), 3.0);

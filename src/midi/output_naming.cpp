@@ -21,8 +21,12 @@ constexpr NumberedNames kNumberedNames[] = {
     {5, 0, 99999},
 };
 
+// An empty folder is the current one, never the root.
 std::string WithTrailingSlash(std::string folder) {
-    if (folder.empty() || folder.back() != '/') {
+    if (folder.empty()) {
+        return "./";
+    }
+    if (folder.back() != '/') {
         folder += '/';
     }
     return folder;

@@ -55,7 +55,8 @@ class TemporaryPath {
 
 std::error_code LastError() { return {errno, std::generic_category()}; }
 
-// Creates a new file beside path, named after it with a random suffix; -1 with errno on failure.
+// Creates a new hidden file in path's folder with a random name; -1 with errno on failure. The
+// name's length does not depend on path's, so any name the folder takes can be replaced.
 int CreateTemporaryBeside(const std::string& path, TemporaryPath& temporary) {
     static std::atomic<unsigned> counter{0};
     // Unpredictable enough to avoid collisions; O_EXCL makes a collision harmless anyway.
@@ -63,11 +64,10 @@ int CreateTemporaryBeside(const std::string& path, TemporaryPath& temporary) {
         std::chrono::steady_clock::now().time_since_epoch().count() ^ ::getpid());
     const std::size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
-        char suffix[32];
-        std::snprintf(suffix, sizeof suffix, ".%08x%04x.tmp", seed, counter++ & 0xFFFFu);
-        std::string candidate = folder + "." + name + suffix;
+        char name[40];
+        std::snprintf(name, sizeof name, ".pitchloom-%08x%04x.tmp", seed, counter++ & 0xFFFFu);
+        std::string candidate = folder + name;
         const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             temporary.Set(std::move(candidate));

@@ -291,6 +291,13 @@ TEST_F(MidiFileBuilderFiles, SavesBesideAKoreanWaveFileAndEmptiesTheBuffer) {
     ASSERT_TRUE(builder.Save(folder + name));
     EXPECT_EQ(test::ReadBytes(folder + name), second);
     EXPECT_EQ(m_folder.Names(), std::vector<std::string>{name});
+
+    // A name as long as the file system allows (255 bytes) saves as well.
+    const std::string longest = std::string(251, 'x') + ".mid";
+    builder.WriteHeader({});
+    builder.WriteEvents(silent);
+    ASSERT_TRUE(builder.Save(folder + longest)) << builder.LastSaveError().message();
+    EXPECT_EQ(test::ReadBytes(folder + longest), second);
 }
 
 // A save that cannot complete reports false, empties the buffer and leaves nothing behind.

@@ -29,6 +29,9 @@ TEST(GetOutputFolder, WaveFolderOrTheChosenFolder) {
     EXPECT_EQ(GetOutputFolder("/home/user/Wave Sample/", settings), "/data/midi/");
     settings.SaveFolder = "/data/midi";
     EXPECT_EQ(GetOutputFolder("/home/user/", settings), "/data/midi/");
+    // An empty folder stays the current one rather than becoming the root.
+    settings.SaveFolder = "";
+    EXPECT_EQ(GetOutputFolder("/home/user/", settings), "./");
     EXPECT_EQ(DefaultSaveFolder().back(), '/');
 }
 

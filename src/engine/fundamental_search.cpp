@@ -233,10 +233,12 @@ double ScoreCandidate(const AnalysisContext& context, const double* F, int p, do
     for (int m = 1; m <= kScoredHarmonics; ++m) {
         const double pos = m * candidate.bin;
         if (pos > kHarmonicTopBin) {
-            // Harmonics beyond the stored spectrum are credited with the average so far.
+            // Harmonics beyond the stored spectrum are credited with the average so far, as
+            // (average x (30 - j)) / 30: scores are compared with each other and with fixed
+            // thresholds, so the rounding of every term is part of the result.
             const double average = std::max(score / m, 0.0);
             for (int j = m + 1; j <= kScoredHarmonics; ++j) {
-                score += average * HarmonicWeight(j);
+                score += average * (kWeightBase - j) / kWeightBase;
             }
             break;
         }

@@ -103,21 +103,26 @@ TEST_F(FundamentalSearchTest, CandidatesOutsideThePitchRangeScoreZero) {
 }
 
 TEST_F(FundamentalSearchTest, HarmonicsPastBin1020AreCreditedWithTheAverage) {
-    // Candidate 1 of the peak at 300 finds harmonics 1 ... 3 (300, 601, 902); harmonic 4 lies
-    // past bin 1020, so harmonics 5 ... 8 get the score so far divided by 4, each weighted.
-    AddPeak(F, 300, 10.0);
-    AddPeak(F, 601, 10.0);
-    AddPeak(F, 902, 10.0);
+    // Candidate 1 of the peak at 300 finds harmonics 1 ... 3 (300, 601, 902), each prominent:
+    // hv / Fmax + 0.5. Harmonic 4 lies past bin 1020, so harmonics 5 ... 8 get the score so far
+    // divided by 4, each credit (average x (30 - j)) / 30. The sum is exact to the last bit:
+    // with these heights average x ((30 - j) / 30) would round differently.
+    const double heights[] = {10.0, 5.0, 5.0};
+    const int bins[] = {300, 601, 902};
+    for (int i = 0; i < 3; ++i) {
+        AddPeak(F, bins[i], heights[i]);
+    }
     Search(0.0);
     double expected = 0.0;
     for (int m = 1; m <= 3; ++m) {
-        expected += 1.5 * (30.0 - m) / 30.0;
+        const double weight = (30.0 - m) / 30.0;
+        expected += (heights[m - 1] / 10.0 + 0.5) * weight;
     }
     const double average = expected / 4.0;
     for (int j = 5; j <= 8; ++j) {
         expected += average * (30.0 - j) / 30.0;
     }
-    EXPECT_NEAR(Current().candidateScores[1], expected, 1e-12);
+    EXPECT_EQ(Current().candidateScores[1], expected);
 }
 
 TEST_F(FundamentalSearchTest, EvenHarmonicsWellAboveTheOddOnesCostOne) {

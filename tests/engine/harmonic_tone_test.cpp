@@ -1,7 +1,7 @@
 // A harmonic tone of known pitch through the whole engine: the per-frame analysis finds its
-// fundamental on every frame well inside the tone, and the finished records carry its note. The tone has eight partials of falling
-// amplitude (1, 1/2, ... 1/8), voice-like: the candidate scoring judges eight harmonics, and a tone
-// with only three or four is often read an octave low.
+// fundamental on every frame well inside the tone, and the finished records carry its note. The
+// tone has eight partials of falling amplitude (1, 1/2, ... 1/8), voice-like: the candidate scoring
+// judges eight harmonics, and a tone with only three or four is often read an octave low.
 #include <gtest/gtest.h>
 
 #include <cmath>

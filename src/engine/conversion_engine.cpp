@@ -295,8 +295,12 @@ void ConversionEngine::Worker() {
 
 int ConversionEngine::Start(const std::string& path, int normalise, int everyTransitionOnsets,
                             int transitionOnsets, int brightnessGain, EngineCallback callback) {
-    const int state = m_state.load();
-    if (state != static_cast<int>(EngineState::Idle)) return state;
+    // The run claims the engine before its worker exists, so that a second Start issued before the
+    // worker has announced its first stage cannot put a second worker on the same engine.
+    int state = static_cast<int>(EngineState::Idle);
+    if (!m_state.compare_exchange_strong(state, static_cast<int>(EngineState::Opening))) {
+        return state;
+    }
     m_wavePath = path;
     m_normalise = normalise;
     m_everyTransitionOnsets = everyTransitionOnsets;
@@ -310,7 +314,12 @@ int ConversionEngine::Start(const std::string& path, int normalise, int everyTra
         // hand-over of the thread handle.
         std::lock_guard lock(m_workerMutex);
         if (m_worker.joinable()) m_worker.detach();
-        m_worker = std::thread(&ConversionEngine::Worker, this);
+        try {
+            m_worker = std::thread(&ConversionEngine::Worker, this);
+        } catch (...) {
+            SetState(EngineState::Idle);  // no run was started: the engine stays free
+            throw;
+        }
     }
     return m_state.load();
 }

@@ -93,7 +93,6 @@ private:
 
     void Worker();
     void SetState(EngineState state);
-    void Report(EngineState state, double fraction, int count, EngineError error);
 
     std::string m_wavePath;
     int m_normalise = 0;

@@ -91,6 +91,7 @@ SpectrumAnalyzer::SpectrumAnalyzer(int sampleRate, int fftSize, int hop)
 SpectrumAnalyzer::~SpectrumAnalyzer() = default;
 
 int SpectrumAnalyzer::AddBlock(const std::int16_t* samples, int n, double gain) {
+    // An infinite gain is refused like a NaN one: it would store NaN for every zero sample.
     if (!samples || n <= 0 || n != m_hop || !(gain > 0.0) || !std::isfinite(gain) ||
         !m_sampleFile) {
         return -1;

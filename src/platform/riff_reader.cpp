@@ -1,6 +1,8 @@
 #include "platform/riff_reader.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -23,11 +25,13 @@ RiffReader::~RiffReader() { Close(); }
 
 bool RiffReader::Open(const std::string& path) {
     Close();
-    m_file = std::fopen(path.c_str(), "rb");
-    if (!m_file) return false;
+    // Opened without waiting, so that a FIFO named as the wave file cannot hold the worker before
+    // anything else is refused (O_NONBLOCK changes nothing for the regular files that are read).
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
     struct stat st{};
-    if (::fstat(::fileno(m_file), &st) != 0 || !S_ISREG(st.st_mode)) {
-        Close();
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !(m_file = ::fdopen(fd, "rb"))) {
+        ::close(fd);
         return false;
     }
     m_length = static_cast<std::uint64_t>(st.st_size);

@@ -154,6 +154,9 @@ TEST_F(EngineTest, BadFilesEndWithTheirError) {
         EXPECT_EQ(Run(path.string()), static_cast<int>(c.expected)) << c.name;
         EXPECT_EQ(m_recorder.Last(), (Report{0, 0.0, 0, static_cast<int>(c.expected)}));
         EXPECT_EQ(m_engine->GetState(), 0);
+        if (c.expected == EngineError::UnsupportedFormat) {
+            EXPECT_EQ(m_engine->GetChannels(), 2);  // the file's format, stored before the test
+        }
     }
     EXPECT_EQ(Run((m_files / "missing.wav").string()), static_cast<int>(EngineError::OpenFailed));
     EXPECT_EQ(Run(m_files.path().string()), static_cast<int>(EngineError::OpenFailed));
@@ -177,23 +180,28 @@ TEST_F(EngineTest, NullCallbackRunsIdentically) {
     const std::string path = Wave("quiet.wav", Blocks(40));
     m_engine->Start(path, 1, 0, 0, 8, nullptr);
     const auto deadline = std::chrono::steady_clock::now() + 30s;
-    while (m_engine->GetFrameRecord(0) == nullptr || m_engine->GetState() != 0) {
+    while (m_engine->GetState() != 0) {
         ASSERT_LT(std::chrono::steady_clock::now(), deadline);
         std::this_thread::sleep_for(5ms);
     }
     EXPECT_EQ(m_engine->GetFrameCount(), 40);
+    EXPECT_NE(m_engine->GetFrameRecord(39), nullptr);
 }
 
+// A second Start is refused even when it comes before the worker has announced its first stage.
 TEST_F(EngineTest, StartWhileRunningAndStopWhileIdle) {
     EXPECT_EQ(m_engine->Stop(), 0);
     EXPECT_EQ(m_engine->GetState(), 0);
     m_engine->Pause();  // hold the run at its first pause point
     const std::string path = Wave("a.wav", Blocks(40));
+    const std::string other = Wave("b.wav", Blocks(10));
     m_engine->Start(path, 1, 0, 0, 8, m_recorder.Callback());
-    while (m_engine->GetState() == 0) std::this_thread::sleep_for(1ms);
-    EXPECT_EQ(m_engine->Start(Wave("b.wav", Blocks(10)), 1, 0, 0, 8, nullptr), 1);
+    EXPECT_EQ(m_engine->GetState(), 1);
+    EXPECT_EQ(m_engine->Start(other, 1, 0, 0, 8, m_recorder.Callback()), 1);
     m_engine->Resume();
     ASSERT_TRUE(m_recorder.WaitForEnd());
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(m_recorder.Ends(), 1);
     EXPECT_EQ(m_recorder.Last().error, 0);
     EXPECT_EQ(m_engine->WavePath(), path);
     EXPECT_EQ(m_engine->GetFrameCount(), 40);
@@ -259,6 +267,9 @@ TEST_F(EngineTest, StopAfterTheLastProgressPointIsCarriedToTheNextRun) {
     EXPECT_EQ(Run(path), kStopped);
     const auto reports = m_recorder.Reports();
     EXPECT_EQ(reports[reports.size() - 2], (Report{1, 0.0, 0, 0}));
+    // A stop in Opening comes before the last run's analyser and records are replaced.
+    EXPECT_NE(m_engine->GetAnalyzer(), nullptr);
+    EXPECT_NE(m_engine->GetFrameRecord(49), nullptr);
     EXPECT_EQ(Run(path), 0);
 }
 

@@ -2,6 +2,7 @@
 #include "engine/wave_input.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "support/wave_writer.h"
 
@@ -103,15 +104,18 @@ TEST(OpenWaveData, StandsAtTheFirstSample) {
     EXPECT_EQ(first[1], 0x12);
 }
 
-TEST(OpenWaveData, MissingFileAndFolderCannotBeOpened) {
+// A FIFO is refused at once instead of waiting for a writer.
+TEST(OpenWaveData, MissingFileFolderAndFifoCannotBeOpened) {
     test::ScratchDir dir;
+    const auto fifo = dir / "fifo.wav";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     RiffReader reader;
     WaveFormat format;
     std::uint32_t dataBytes = 0;
-    EXPECT_EQ(OpenWaveData(reader, (dir / "missing.wav").string(), format, dataBytes),
-              EngineError::OpenFailed);
-    EXPECT_EQ(OpenWaveData(reader, dir.path().string(), format, dataBytes),
-              EngineError::OpenFailed);
+    for (const std::string& path :
+         {(dir / "missing.wav").string(), dir.path().string(), fifo.string()}) {
+        EXPECT_EQ(OpenWaveData(reader, path, format, dataBytes), EngineError::OpenFailed) << path;
+    }
 }
 
 struct GainCase {

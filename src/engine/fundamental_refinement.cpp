@@ -258,6 +258,7 @@ double RefineFundamental(const AnalysisContext& context, int frame, const Refine
     const double loBin = BinOfPitch(lo, member.binOfA0);
     const double hiBin = BinOfPitch(hi, member.binOfA0);
     const int first = IntegerPart(loBin);
+    // An estimate six semitones or more above pitch 108.5 leaves no bin to search: it stays.
     if (first < 0 || first >= member.top) return x;
     const int k0 = LargestIn(sp, first, member.top, nullptr);
     HarmonicWeights weights(sp, member.size, NoiseFloorOf(record, member.size));

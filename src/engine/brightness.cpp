@@ -11,7 +11,8 @@ namespace pitchloom {
 namespace {
 
 constexpr int kBins = SpectrumAnalyzer::kStoredBins512;
-constexpr double kBinsPerHz = 512.0 / 44100.0;  // 512-point spectrum
+constexpr double kSpectrumPoints = 512.0;
+constexpr double kSampleRate = 44100.0;  // Hz
 constexpr double kLowestFundamentalBin = 2.0;
 constexpr int kLowestStrongestBin = 2;
 constexpr int kFullBrightness = 121;  // the value for "all bright", and for a score of 128 or more
@@ -62,7 +63,10 @@ void ComputeBrightness(const AnalysisContext& context, int frame) {
     const double* sp = context.analyzer->ReadSpectrum(frame, 512);
     if (!sp) return;
     const int cut = CutOff(context.brightnessIndex);
-    const double x = std::max(record.pitchHz * kBinsPerHz, kLowestFundamentalBin);
+    // Hz to bins as pitchHz * 512 / 44100, in that order: a premultiplied bins-per-Hz factor
+    // rounds differently and moves fundamentals such as 450 Hz across a band boundary.
+    const double x =
+        std::max(record.pitchHz * kSpectrumPoints / kSampleRate, kLowestFundamentalBin);
     int i0 = 0;
     const double peak = MaxExt(sp, kBins, &i0);
     i0 = std::max(i0, kLowestStrongestBin);

@@ -60,8 +60,8 @@ int LargestIn(const double* v, int first, int last, double* value) {
     return first + index;
 }
 
-// The spectrum of one frame and size above the frame's noise floor (negative values 0), with a
-// zero bin on either side so that harmonics at the edges read their neighbours safely. Made when
+// The spectrum of one frame and size above the frame's noise floor (negative values 0), with zero
+// bins beyond either end so that harmonics at the edges read their neighbours safely. Made when
 // first needed: most choices have a single admissible number and need no weights.
 class HarmonicWeights {
   public:
@@ -69,9 +69,10 @@ class HarmonicWeights {
         : m_spectrum(spectrum), m_noiseFloor(noiseFloor), m_size(size), m_bins(StoredBins(size)) {}
 
     int Size() const { return m_size; }
-    // The strongest of bins t - 1, t and t + 1; 0 beyond the stored bins.
+    // The strongest of bins t - 1, t and t + 1; bins beyond the stored ones count 0, so at
+    // t = m_bins the last stored bin still counts.
     double Near(int t) {
-        if (t < 0 || t >= m_bins) return 0.0;
+        if (t < 0 || t > m_bins) return 0.0;
         if (!m_made) Make();
         return std::max({m_padded[t], m_padded[t + 1], m_padded[t + 2]});
     }
@@ -80,6 +81,7 @@ class HarmonicWeights {
     void Make() {
         m_padded[0] = 0.0;
         m_padded[m_bins + 1] = 0.0;
+        m_padded[m_bins + 2] = 0.0;
         for (int i = 0; i < m_bins; ++i) {
             m_padded[i + 1] = std::max(m_spectrum[i] - m_noiseFloor, 0.0);
         }
@@ -91,7 +93,7 @@ class HarmonicWeights {
     int m_size;
     int m_bins;
     bool m_made = false;
-    double m_padded[SpectrumAnalyzer::kStoredBins8192 + 2];
+    double m_padded[SpectrumAnalyzer::kStoredBins8192 + 3];
 };
 
 // The admissible harmonic numbers of peak k for a fundamental in [a, b]: dLo ... dHi.
@@ -256,6 +258,7 @@ double RefineFundamental(const AnalysisContext& context, int frame, const Refine
     const double loBin = BinOfPitch(lo, member.binOfA0);
     const double hiBin = BinOfPitch(hi, member.binOfA0);
     const int first = IntegerPart(loBin);
+    // An estimate six semitones or more above pitch 108.5 leaves no bin to search: it stays.
     if (first < 0 || first >= member.top) return x;
     const int k0 = LargestIn(sp, first, member.top, nullptr);
     HarmonicWeights weights(sp, member.size, NoiseFloorOf(record, member.size));

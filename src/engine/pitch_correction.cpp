@@ -196,6 +196,7 @@ void UpdateSegmentBounds(const AnalysisContext& context, int f) {
     if (context.segmentEnd < 0) context.segmentEnd = n - 1;
     if (records[f].onsetMark != 1) return;
     context.segmentStart = f;
+    // An onset on the last frame makes a segment of that frame alone, never one past the end.
     int e = std::min(f + 1, n - 1);
     while (e + 1 < n && records[e + 1].onsetMark != 1 && records[e + 1].IsSounding()) ++e;
     context.segmentEnd = e;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "fake_spectrum_analyzer.h"
@@ -33,6 +34,10 @@ struct BrightnessCase {
 TEST(ComputeBrightness, CountsBandsReachingHalfwayToThePeak) {
     std::vector<double> high = Comb(255);
     high[100] = 11.0;
+    // Strong up to bin 249: at 450 Hz (x = 5.2245 bins) harmonic band 49 starts at bin 250, just
+    // below the cut-off 256, and is the only band that falls short.
+    std::vector<double> lowHalf(256, 0.0);
+    std::fill(lowHalf.begin(), lowHalf.begin() + 250, 10.0);
     const BrightnessCase cases[] = {
         // 7 of 51 harmonic bands (B1 = 8) and 7 bands on bin 5 of 51: trunc(8.78 + 8).
         {"peaks up to bin 30, gain 1", Comb(30), 5 * kHzPerBin, 1, 16},
@@ -42,6 +47,8 @@ TEST(ComputeBrightness, CountsBandsReachingHalfwayToThePeak) {
         {"every band, cut-off not a multiple", Comb(255), 5 * kHzPerBin, 14, 121},
         {"gain 16 with a fundamental above bin 32", Comb(255), 3000.0, 16, 121},
         {"strongest bin above the cut-off", high, 5 * kHzPerBin, 12, 121},
+        // 48 of 49 harmonic bands (B1 = 62) and 125 bands on bin 2 of 128: trunc(62.5 + 62).
+        {"last harmonic band just below the cut-off", lowHalf, 450.0, 1, 124},
     };
     for (const BrightnessCase& c : cases) {
         SCOPED_TRACE(c.name);

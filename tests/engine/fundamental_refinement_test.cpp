@@ -145,6 +145,14 @@ TEST_F(Refinement, ChooseHarmonicNumber) {
     // Nothing above the floor: every score is 0 and the lowest number stands.
     analyzer.SetSpectrum(0, 2048, std::vector<double>(1024, -1.0));
     EXPECT_EQ(ChooseHarmonicNumber(Context(), 0, 2048, 30, 4.0, 16.0), 2.0);
+
+    // Peak 71 as harmonic 3 puts its 43rd harmonic at bin 1024, one past the stored bins: the
+    // last stored bin beside it still counts (8/43) and beats harmonic 4's sixth at bin 107 (1/6).
+    std::vector<double> edge(1024, -1.0);
+    edge[1023] = 8.0;
+    edge[107] = 1.0;
+    analyzer.SetSpectrum(0, 8192, edge);
+    EXPECT_EQ(ChooseHarmonicNumber(Context(), 0, 8192, 71, 1.6, 30.0), 3.0);
 }
 
 }  // namespace

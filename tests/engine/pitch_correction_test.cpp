@@ -160,6 +160,17 @@ TEST_F(PitchCorrection, AttackFollowsThePitchBackFromTheReliableFrame) {
     EXPECT_NE(records[0].pitchHz, RefinedFrom(80.0));
 }
 
+TEST_F(PitchCorrection, OnsetOnTheLastFrameMakesASegmentOfThatFrameAlone) {
+    Load({{100.0, 200.0}, {8.0, 2.0}});
+    records[1].phase = static_cast<std::uint8_t>(kAttack);
+    records[1].onsetMark = 1;
+    const AnalysisContext context = Context();
+    CorrectFramePitch(context, 1);
+    EXPECT_EQ(context.segmentStart, 1);
+    EXPECT_EQ(context.segmentEnd, 1);
+    EXPECT_EQ(records[1].pitchHz, RefinedFrom(200.0));
+}
+
 TEST_F(PitchCorrection, SpectrumSizeFollowsTheCandidateFrequency) {
     struct Case {
         double hz;

@@ -30,9 +30,10 @@ std::string ExistingFolder(const std::string& path) {
 }  // namespace
 
 std::optional<int> ParseCommandLine(int argc, char** argv, CliOptions& options) {
-    CLI::App app{"Converts recordings of one melodic line (WAV, 44100 Hz, 16-bit, mono) into "
-                 "MIDI files.",
-                 "pitchloom-cli"};
+    CLI::App app{
+        "Converts recordings of one melodic line (WAV, 44100 Hz, 16-bit, mono) into "
+        "MIDI files.",
+        "pitchloom-cli"};
     app.set_version_flag("-V,--version", std::string("pitchloom-cli ") + PITCHLOOM_VERSION);
 
     std::string instrument, setInstrument;

@@ -29,7 +29,10 @@ std::string WithSlash(std::string folder) {
 }  // namespace
 
 Converter::Converter(const CliOptions& options, std::FILE* out, std::FILE* err)
-    : m_options(options), m_out(out), m_err(err), m_progress(!options.quiet),
+    : m_options(options),
+      m_out(out),
+      m_err(err),
+      m_progress(!options.quiet),
       m_engine(CreateConversionEngine()) {}
 
 void Converter::Fail(const std::string& file, const std::string& problem) {

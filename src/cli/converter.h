@@ -13,7 +13,7 @@
 namespace pitchloom::cli {
 
 class Converter {
-public:
+  public:
     // Messages go to `out` (one line per MIDI file written) and `err` (one line per failure).
     Converter(const CliOptions& options, std::FILE* out, std::FILE* err);
 
@@ -22,7 +22,7 @@ public:
     // Changes the program of every file of the options; returns the exit code.
     int SetInstrumentOfAll();
 
-private:
+  private:
     // Converts one wave file; false after a failure, which it has reported.
     bool Convert(const std::string& wavePath);
     bool SaveMidiFile(const std::string& wavePath);

@@ -35,14 +35,13 @@ std::string FramesCsv(IConversionEngine& engine) {
         const FrameRecord* r = engine.GetFrameRecord(f);
         if (!r) break;
         out += std::to_string(f);
-        for (std::uint8_t b : {r->phase, r->rejectReason, r->voiced, r->levelByte, r->minLevelByte,
-                               r->maxLevelByte, r->onsetMark, r->midiNote, r->bendLsb, r->bendMsb,
-                               r->brightness}) {
+        for (std::uint8_t b :
+             {r->phase, r->rejectReason, r->voiced, r->levelByte, r->minLevelByte, r->maxLevelByte,
+              r->onsetMark, r->midiNote, r->bendLsb, r->bendMsb, r->brightness}) {
             AppendInt(out, b);
         }
-        for (double d : {r->pitchHz, r->midiPitch, r->level, r->minLevel, r->maxLevel,
-                         r->meanLevel, r->noiseFloor512, r->noiseFloor2048, r->noiseFloor8192,
-                         r->bestScore}) {
+        for (double d : {r->pitchHz, r->midiPitch, r->level, r->minLevel, r->maxLevel, r->meanLevel,
+                         r->noiseFloor512, r->noiseFloor2048, r->noiseFloor8192, r->bestScore}) {
             AppendDouble(out, d);
         }
         AppendInt(out, r->widePeakBin512);

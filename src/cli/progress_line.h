@@ -11,7 +11,7 @@
 namespace pitchloom::cli {
 
 class ProgressLine {
-public:
+  public:
     explicit ProgressLine(bool enabled);
 
     void BeginFile(const std::string& name);
@@ -23,7 +23,7 @@ public:
     static double OverallFraction(EngineState state, double fraction);
     static const char* StageName(EngineState state);
 
-private:
+  private:
     bool m_enabled;
     bool m_drawn = false;
     std::string m_name;

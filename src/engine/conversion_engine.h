@@ -24,7 +24,7 @@ namespace pitchloom {
 
 // The engine's operations, in their fixed slot order.
 class IConversionEngine {
-public:
+  public:
     virtual ~IConversionEngine() = default;
     virtual int Start(const std::string& path, int normalise, int everyTransitionOnsets,
                       int transitionOnsets, int brightnessGain, EngineCallback callback) = 0;
@@ -55,7 +55,7 @@ struct ConversionEngineDeleter {
 using ConversionEnginePtr = std::unique_ptr<ConversionEngine, ConversionEngineDeleter>;
 
 class ConversionEngine final : public IConversionEngine {
-public:
+  public:
     static constexpr int kBlockBytes = 1024;  // one block = one frame = 512 16-bit samples
     static constexpr int kBlockSamples = 512;
     static constexpr int kSampleRate = 44100;
@@ -87,7 +87,7 @@ public:
     const std::string& WavePath() const { return m_wavePath; }
     int BrightnessIndex() const { return m_brightnessIndex; }
 
-private:
+  private:
     class Run;
     friend class Run;
 

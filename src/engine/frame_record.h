@@ -2,8 +2,8 @@
 //
 // One record stands for one frame, the 512 samples 512*f ... 512*f + 511 at 44100 Hz. The engine
 // owns a contiguous, zero-filled array of them; the per-frame analysis fills each record, the later
-// passes revise it, and the MIDI file builder walks the array in frame order. A record of zero bytes
-// is a silent frame: phase None, note 0, no pitch.
+// passes revise it, and the MIDI file builder walks the array in frame order. A record of zero
+// bytes is a silent frame: phase None, note 0, no pitch.
 #pragma once
 
 #include <cstdint>
@@ -52,7 +52,7 @@ struct FrameRecord {
     double noiseFloor512;       // spectral noise floors of the three spectra
     double noiseFloor2048;
     double noiseFloor8192;
-    double bestScore;           // score of the winning pitch candidate
+    double bestScore;             // score of the winning pitch candidate
     std::int32_t widePeakBin512;  // argmax of the 512-point spectrum over bins 3 ... 255
     double widePeak512;           // that maximum
     std::int32_t peakBin512;      // argmax of the 512-point spectrum over bins 3 ... 63

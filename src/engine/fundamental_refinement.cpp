@@ -196,7 +196,8 @@ void WalkHarmonics(const RefinementSpectrum& member, const double* sp, HarmonicW
     const LargestAbove largest(sp, in.kc + 1, member.limit);
     for (;;) {
         int start = static_cast<int>(std::floor(in.kc + step));
-        if (start + step < member.limit && start + 1 < member.storedBins && sp[start + 1] < sp[start]) {
+        if (start + step < member.limit && start + 1 < member.storedBins &&
+            sp[start + 1] < sp[start]) {
             ++start;
         }
         // Only a spacing of below one bin could fail to move on; such a walk has nothing to add.
@@ -241,8 +242,8 @@ void FinerLook(const AnalysisContext& context, int frame, const RefinementSpectr
     in.fMid = (in.fLow + in.fHigh) / 2.0;
 }
 
-double RefineFundamental(const AnalysisContext& context, int frame, const RefinementSpectrum& member,
-                         double x) {
+double RefineFundamental(const AnalysisContext& context, int frame,
+                         const RefinementSpectrum& member, double x) {
     FrameRecord& record = context.records[frame];
     const double p = BinToMidiPitch(x, kSampleRate, member.size);
     record.refinedPitch = p;

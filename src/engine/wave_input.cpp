@@ -39,8 +39,7 @@ EngineError OpenWaveData(RiffReader& reader, const std::string& path, WaveFormat
     format.sampleRate = static_cast<int>(Le32(record + 4));
     format.bitsPerSample = Le16(record + 14);
     if (format.sampleRate != kSupportedSampleRate ||
-        format.bitsPerSample != kSupportedBitsPerSample ||
-        format.channels != kSupportedChannels) {
+        format.bitsPerSample != kSupportedBitsPerSample || format.channels != kSupportedChannels) {
         return EngineError::UnsupportedFormat;
     }
     if (!reader.Ascend(fmt)) return EngineError::NotWave;

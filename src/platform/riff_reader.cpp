@@ -29,7 +29,7 @@ bool RiffReader::Open(const std::string& path) {
     // anything else is refused (O_NONBLOCK changes nothing for the regular files that are read).
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !(m_file = ::fdopen(fd, "rb"))) {
         ::close(fd);
         return false;

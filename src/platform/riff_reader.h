@@ -18,7 +18,7 @@ struct RiffChunk {
 };
 
 class RiffReader {
-public:
+  public:
     RiffReader() = default;
     ~RiffReader();
     RiffReader(const RiffReader&) = delete;
@@ -30,8 +30,8 @@ public:
     bool IsOpen() const { return m_file != nullptr; }
     std::uint64_t FileLength() const { return m_length; }
 
-    // Finds the first top-level "RIFF" chunk whose form type is `formType`, searching from the start
-    // of the file; on success the position is just after the form type.
+    // Finds the first top-level "RIFF" chunk whose form type is `formType`, searching from the
+    // start of the file; on success the position is just after the form type.
     bool DescendRiff(const char formType[4], RiffChunk* riff);
     // Finds the first chunk with identifier `id` from the current position up to the end of
     // `parent`; on success the position is at the chunk's first data byte.
@@ -43,7 +43,7 @@ public:
     std::size_t Read(void* data, std::size_t bytes);
     std::uint64_t Position() const { return m_position; }
 
-private:
+  private:
     bool ReadHeaderAt(std::uint64_t offset, char id[4], std::uint32_t* size);
     bool SeekTo(std::uint64_t offset);
 

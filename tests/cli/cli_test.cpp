@@ -32,7 +32,7 @@ std::string ReadText(const std::filesystem::path& path) {
 }
 
 class CliTest : public ::testing::Test {
-protected:
+  protected:
     CliResult Run(const std::vector<std::string>& args) {
         std::string command = Quote(std::getenv("PITCHLOOM_CLI"));
         for (const std::string& arg : args) command += " " + Quote(arg);
@@ -84,8 +84,7 @@ TEST_F(CliTest, EachBadFileGetsOneLineAndTheOthersAreConverted) {
     pitchloom::test::WriteFile(Path("text.wav"), "not a recording");
     pitchloom::test::WriteFile(Path("stereo.wav"),
                                pitchloom::test::WaveBytes({1, 2, 3, 4}, 44100, 16, 2));
-    CliResult result =
-        Run({Path("missing.wav"), Path("text.wav"), Path("stereo.wav"), good});
+    CliResult result = Run({Path("missing.wav"), Path("text.wav"), Path("stereo.wav"), good});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.err, Path("missing.wav") + ": Cannot read\n" + Path("text.wav") +
                               ": This is not a wave file\n" + Path("stereo.wav") +
@@ -130,8 +129,8 @@ TEST_F(CliTest, VerboseShowsEveryStageAndTheResult) {
     const std::string wave = Wave("stages.wav");
     CliResult result = Run({"-v", wave, Path("missing.wav")});
     EXPECT_EQ(result.exitCode, 1);
-    const char* stages[] = {"Opening", "Reading", "Storing", "Transforming", "Analysing",
-                            "Deciding"};
+    const char* stages[] = {"Opening",      "Reading",   "Storing",
+                            "Transforming", "Analysing", "Deciding"};
     std::size_t at = 0;
     for (const char* stage : stages) {
         at = result.out.find(stage, at);

@@ -25,7 +25,7 @@ std::vector<std::int16_t> Blocks(int blocks) {
 }
 
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         // Anonymous temporary files go here, so a test can see that nothing is left behind.
         if (const char* tmp = std::getenv("TMPDIR")) m_oldTmp = tmp;
@@ -107,8 +107,8 @@ TEST_F(EngineTest, ProgressPointsFollowEachStagesInterval) {
     const StageCase cases[] = {
         {2, {500, 1000, 1200}},
         {3, {300, 600, 900, 1200, 1200}},
-        {5, {50, 100, 150, 200, 250, 300, 350, 400, 450, 500, 550, 600,
-             650, 700, 750, 800, 850, 900, 950, 1000, 1050, 1100, 1150, 1200, 1200}},
+        {5, {50,  100, 150, 200, 250, 300, 350,  400,  450,  500,  550,  600, 650,
+             700, 750, 800, 850, 900, 950, 1000, 1050, 1100, 1150, 1200, 1200}},
         {6, {100, 200, 300, 400, 500, 600, 700, 800, 900, 1000, 1100, 1200, 1200}},
     };
     for (const StageCase& c : cases) {
@@ -291,9 +291,9 @@ TEST_F(EngineTest, FailedRunKeepsThePreviousResultsWithinBounds) {
     ASSERT_EQ(Run(Wave("small.wav", Blocks(10))), 0);
     using test::Chunk;
     const auto path = m_files / "big-truncated.wav";
-    test::WriteFile(path, test::Riff("WAVE", test::FormatChunk() +
-                                                 Chunk("data", test::SampleBytes(Blocks(3)),
-                                                       2000 * 1024)));
+    test::WriteFile(
+        path, test::Riff("WAVE", test::FormatChunk() +
+                                     Chunk("data", test::SampleBytes(Blocks(3)), 2000 * 1024)));
     EXPECT_EQ(Run(path.string()), static_cast<int>(EngineError::ReadFailed));
     EXPECT_EQ(m_engine->GetFrameCount(), 2000);
     EXPECT_NE(m_engine->GetFrameRecord(9), nullptr);

@@ -46,8 +46,8 @@ std::vector<OpenCase> OpenCases() {
         {"FmtShorterThan16", Riff("WAVE", Chunk("fmt ", shortFmt) + Chunk("data", Samples(8))),
          EngineError::NotWave},
         {"FmtSizeNear4GiB",
-         Riff("WAVE", Chunk("fmt ", FormatChunk().substr(8), 0xFFFFFFF0) +
-                          Chunk("data", Samples(8))),
+         Riff("WAVE",
+              Chunk("fmt ", FormatChunk().substr(8), 0xFFFFFFF0) + Chunk("data", Samples(8))),
          EngineError::NotWave},
         {"RiffSizeNear4GiB", Riff("WAVE", FormatChunk() + Chunk("data", Samples(8)), 0xFFFFFFFE),
          EngineError::None},
@@ -128,7 +128,7 @@ struct GainCase {
 TEST(NormalisationGain, BringsTheLouderSideTo99PercentAndNeverReduces) {
     const GainCase cases[] = {
         {16384, -8192, 1, 32439.329999999998 / 16384},
-        {32440, -100, 1, 1.0},   // positive side already above 0.99
+        {32440, -100, 1, 1.0},  // positive side already above 0.99
         {32439, -100, 1, 32439.329999999998 / 32439},
         {1000, -32441, 1, 1.0},  // negative side already above 0.99
         {0, -16384, 1, 32440.32 / 16384},

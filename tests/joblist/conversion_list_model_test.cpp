@@ -25,7 +25,6 @@ namespace {
 
 using Status = ConversionListModel::RowStatus;
 
-
 // A list over a settings file and wave files in a scratch folder.
 struct ListRig {
     ListRig()

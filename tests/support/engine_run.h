@@ -21,7 +21,7 @@ struct Report {
 };
 
 class RecordingCallback {
-public:
+  public:
     // Called on the worker thread for every report, before it is recorded as final.
     std::function<void(const Report&)> onReport;
 
@@ -68,7 +68,7 @@ public:
         return out;
     }
 
-private:
+  private:
     std::mutex m_mutex;
     std::condition_variable m_done;
     std::vector<Report> m_reports;
@@ -76,8 +76,8 @@ private:
 };
 
 // Runs one conversion to its end with the default job options and returns its final error.
-inline int RunEngine(ConversionEngine& engine, const std::string& path,
-                     RecordingCallback& recorder, int normalise = 1) {
+inline int RunEngine(ConversionEngine& engine, const std::string& path, RecordingCallback& recorder,
+                     int normalise = 1) {
     const int before = recorder.Ends();
     engine.Start(path, normalise, 0, 0, 8, recorder.Callback());
     if (!recorder.WaitForEnd(before + 1)) return -1;

@@ -2,14 +2,14 @@
 // can build exactly the malformed file it is about.
 #pragma once
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace pitchloom::test {
 
@@ -89,7 +89,7 @@ inline std::vector<std::int16_t> HarmonicTone(double f0, double seconds, double 
 
 // A scratch folder of its own for each test, removed afterwards.
 class ScratchDir {
-public:
+  public:
     ScratchDir() {
         path_ = std::filesystem::temp_directory_path() /
                 ("pitchloom-test-" + std::to_string(::getpid()) + "-" + std::to_string(next()++));
@@ -102,7 +102,7 @@ public:
     const std::filesystem::path& path() const { return path_; }
     std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
 
-private:
+  private:
     static int& next() {
         static int n = 0;
         return n;

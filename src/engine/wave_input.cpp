@@ -16,12 +16,6 @@ constexpr double kNormalisedFraction = 0.99;
 constexpr double kPositiveTarget = 32439.329999999998;
 constexpr double kNegativeTarget = 32440.32;
 
-std::uint16_t Le16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
-std::uint32_t Le32(const unsigned char* p) {
-    return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
-           std::uint32_t{p[3]} << 24;
-}
-
 }  // namespace
 
 EngineError OpenWaveData(RiffReader& reader, const std::string& path, WaveFormat& format,
@@ -35,9 +29,9 @@ EngineError OpenWaveData(RiffReader& reader, const std::string& path, WaveFormat
     if (fmt.size < kFormatBytes || reader.Read(record, kFormatBytes) != kFormatBytes) {
         return EngineError::NotWave;
     }
-    format.channels = Le16(record + 2);
-    format.sampleRate = static_cast<int>(Le32(record + 4));
-    format.bitsPerSample = Le16(record + 14);
+    format.channels = ReadLe16(record + 2);
+    format.sampleRate = static_cast<int>(ReadLe32(record + 4));
+    format.bitsPerSample = ReadLe16(record + 14);
     if (format.sampleRate != kSupportedSampleRate ||
         format.bitsPerSample != kSupportedBitsPerSample || format.channels != kSupportedChannels) {
         return EngineError::UnsupportedFormat;
@@ -83,7 +77,7 @@ double NormalisationGain(const SamplePeaks& peaks, int normalise) {
 
 void DecodeSamples(const std::uint8_t* bytes, int count, std::int16_t* samples) {
     for (int i = 0; i < count; ++i) {
-        samples[i] = static_cast<std::int16_t>(Le16(bytes + 2 * i));
+        samples[i] = static_cast<std::int16_t>(ReadLe16(bytes + 2 * i));
     }
 }
 

@@ -14,11 +14,6 @@ namespace {
 constexpr std::uint64_t kChunkHeaderBytes = 8;  // identifier + size
 constexpr std::uint64_t kFormTypeBytes = 4;
 
-std::uint32_t ReadLe32(const unsigned char* p) {
-    return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
-           std::uint32_t{p[3]} << 24;
-}
-
 }  // namespace
 
 RiffReader::~RiffReader() { Close(); }

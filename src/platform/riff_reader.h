@@ -11,6 +11,15 @@
 
 namespace pitchloom {
 
+// Little-endian numbers as RIFF files store them.
+inline std::uint16_t ReadLe16(const unsigned char* p) {
+    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
+}
+inline std::uint32_t ReadLe32(const unsigned char* p) {
+    return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
+           std::uint32_t{p[3]} << 24;
+}
+
 struct RiffChunk {
     std::uint64_t dataOffset = 0;  // first byte of the chunk's data
     std::uint32_t size = 0;        // the chunk's declared data size

@@ -6,42 +6,19 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/process.h"
 #include "support/wave_writer.h"
 
 namespace {
 
+using pitchloom::test::CliResult;
+using pitchloom::test::ReadText;
+using pitchloom::test::RunCli;
 using pitchloom::test::ScratchDir;
-
-struct CliResult {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
-
-std::string Quote(const std::string& arg) {
-    std::string quoted = "'";
-    for (char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-std::string ReadText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class CliTest : public ::testing::Test {
   protected:
-    CliResult Run(const std::vector<std::string>& args) {
-        std::string command = Quote(std::getenv("PITCHLOOM_CLI"));
-        for (const std::string& arg : args) command += " " + Quote(arg);
-        command += " >" + Quote((m_dir / "stdout").string()) + " 2>" +
-                   Quote((m_dir / "stderr").string()) + " </dev/null";
-        const int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(m_dir / "stdout"),
-                ReadText(m_dir / "stderr")};
-    }
+    CliResult Run(const std::vector<std::string>& args) { return RunCli(args, m_dir.path()); }
 
     std::string Wave(const std::string& name, double seconds = 0.5) {
         const auto path = m_dir / name;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "midi/midi_test_support.h"
+#include "support/process.h"
 #include "support/sung_melody.h"
 #include "support/wave_writer.h"
 
@@ -58,22 +59,6 @@ std::vector<SungNote> Expected(int mode) {
     return notes;
 }
 
-int RunCli(const std::vector<std::string>& args) {
-    const char* cli = std::getenv("PITCHLOOM_CLI");
-    if (cli == nullptr) {
-        ADD_FAILURE() << "PITCHLOOM_CLI names no program (run the tests through ctest)";
-        return -1;
-    }
-    std::string command = ShellQuoted(cli);
-    for (const std::string& arg : args) {
-        command += ' ';
-        command += ShellQuoted(arg);
-    }
-    command += " </dev/null";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 // The note-ons of the note track as the independent reader sees them: frame and note.
 std::vector<std::pair<int, int>> NoteOns(const std::string& midiPath) {
     std::vector<std::pair<int, int>> ons;
@@ -109,9 +94,9 @@ TEST_P(MelodyConversion, EveryNoteStartsWhereItWasSung) {
     const int mode = GetParam();
     const std::string out = (*s_dir / ("mode" + std::to_string(mode))).string();
     std::filesystem::create_directory(out);
-    ASSERT_EQ(RunCli({"-q", "--onsets", std::to_string(mode), "-o", out,
-                      (*s_dir / "melody.wav").string()}),
-              0);
+    const CliResult result = RunCli(
+        {"-q", "--onsets", std::to_string(mode), "-o", out, (*s_dir / "melody.wav").string()}, out);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
     const std::vector<std::pair<int, int>> got = NoteOns(out + "/melody.mid");
     const std::vector<SungNote> expected = Expected(mode);
     ASSERT_EQ(got.size(), expected.size());

@@ -44,7 +44,7 @@ struct DriverRig {
     // Queues `count` jobs "song1.wav" ... and starts the first.
     void QueueAndStart(int count, const MidiOptions& options = {}) {
         for (int i = 1; i <= count; ++i) {
-            list.AddWaiting(scratch.Path(), "song" + std::to_string(i) + ".wav", options);
+            list.AddWaiting(scratch.Folder(), "song" + std::to_string(i) + ".wav", options);
         }
         ASSERT_TRUE(driver.StartNextJob());
     }
@@ -73,7 +73,7 @@ struct DriverRig {
     const ConversionTiming& timing() const { return driver.Timing(); }
 
     std::uint32_t now;
-    test::ScratchFolder scratch;
+    test::ScratchDir scratch;
     MemorySettings settings;
     FakeJobList list;
     RecordingDisplay display;
@@ -144,7 +144,7 @@ TEST(ConversionDriver, CompleteJobWritesItsProfileInOrder) {
     // The next job scales the learned times by its own frame count.
     rig.Finish(0);
     rig.engine.SetFrameCount(1600);
-    rig.list.AddWaiting(rig.scratch.Path(), "next.wav");
+    rig.list.AddWaiting(rig.scratch.Folder(), "next.wav");
     ASSERT_TRUE(rig.driver.StartNextJob());
     rig.Report(1, 0.0, 0);
     rig.Report(2, 0.0, 0);
@@ -233,7 +233,7 @@ TEST(ConversionDriver, SuccessSavesTheMidiFileAndStartsTheNextJob) {
     rig.RunStages(kProfileLikeTimes);
     rig.display.calls.clear();
     rig.Finish(0);
-    const std::string folder = rig.scratch.Path();
+    const std::string folder = rig.scratch.Folder();
     EXPECT_TRUE(std::filesystem::is_regular_file(folder + "song1.mid"));
     EXPECT_EQ(rig.list.log[2], "SetDone(" + folder + ", song1.mid)");
     // The final report's full bar and last lamp, then the settlement in its order.
@@ -299,7 +299,7 @@ TEST(ConversionDriver, StopReturnsTheJobToWaitingAndHaltsTheQueue) {
 TEST(ConversionDriver, UnsavableFileFailsTheJobWithCannotSave) {
     DriverRig rig(40);
     rig.settings.WriteInt("Option", "WhichFolder", 0);
-    rig.settings.WriteText("Option", "SaveFolder", rig.scratch.Path() + "missing/");
+    rig.settings.WriteText("Option", "SaveFolder", rig.scratch.Folder() + "missing/");
     rig.settings.WriteInt("Option", "SoundDone", 0);
     rig.QueueAndStart(1);
     rig.Finish(0);
@@ -310,13 +310,13 @@ TEST(ConversionDriver, UnsavableFileFailsTheJobWithCannotSave) {
 
 TEST(ConversionDriver, ChosenFolderReceivesTheFile) {
     DriverRig rig(40);
-    test::ScratchFolder chosen;
+    test::ScratchDir chosen;
     rig.settings.WriteInt("Option", "WhichFolder", 0);
-    rig.settings.WriteText("Option", "SaveFolder", chosen.Path());
+    rig.settings.WriteText("Option", "SaveFolder", chosen.Folder());
     rig.QueueAndStart(1);
     rig.Finish(0);
     EXPECT_EQ(chosen.Names(), std::vector<std::string>{"song1.mid"});
-    EXPECT_EQ(rig.list.log.back(), "SetDone(" + chosen.Path() + ", song1.mid)");
+    EXPECT_EQ(rig.list.log.back(), "SetDone(" + chosen.Folder() + ", song1.mid)");
 }
 
 TEST(ConversionDriver, UnknownCodeLeavesTheJobAlone) {
@@ -336,7 +336,7 @@ TEST(ConversionDriver, StartHandsTheJobsEngineOptions) {
     rig.QueueAndStart(1, options);
     ASSERT_EQ(rig.engine.starts.size(), 1u);
     const ScriptedEngine::StartCall& call = rig.engine.starts[0];
-    EXPECT_EQ(call.path, rig.scratch.Path() + "song1.wav");
+    EXPECT_EQ(call.path, rig.scratch.Folder() + "song1.wav");
     EXPECT_EQ(call.normalise, 0);
     EXPECT_EQ(call.everyTransitionOnsets, 1);
     EXPECT_EQ(call.transitionOnsets, 1);

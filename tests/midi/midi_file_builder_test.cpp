@@ -56,12 +56,12 @@ class MidiFileBuilderFiles : public ::testing::Test {
         MidiFileBuilder builder;
         builder.WriteHeader(options);
         builder.WriteEvents(engine);
-        const std::string path = m_folder.Path() + "built.mid";
+        const std::string path = m_folder.Folder() + "built.mid";
         EXPECT_TRUE(builder.Save(path));
         return ReadWithMido(path);
     }
 
-    test::ScratchFolder m_folder;
+    test::ScratchDir m_folder;
 };
 
 TEST(MidiFileBuilder, HeaderAndConductorTrackFollowTheLayout) {
@@ -254,7 +254,7 @@ TEST_F(MidiFileBuilderFiles, CreatorNameSetsTheTextLength) {
         EXPECT_EQ(std::string(file.begin() + secondTrack, file.begin() + secondTrack + 4), "MTrk");
         EXPECT_EQ(BigEndian32(file, secondTrack + 4), file.size() - secondTrack - 8);
 
-        const std::string path = m_folder.Path() + "creator.mid";
+        const std::string path = m_folder.Folder() + "creator.mid";
         ASSERT_TRUE(builder.Save(path));
         const auto lines = ReadWithMido(path);
         EXPECT_EQ(TrackEvents(lines, 0)[0], "0 track_name " +
@@ -268,7 +268,7 @@ TEST_F(MidiFileBuilderFiles, CreatorNameSetsTheTextLength) {
 TEST_F(MidiFileBuilderFiles, SavesBesideAKoreanWaveFileAndEmptiesTheBuffer) {
     const std::string waveName = "노래 1.wav";
     const OutputSettings settings;
-    const std::string folder = GetOutputFolder(m_folder.Path(), settings);
+    const std::string folder = GetOutputFolder(m_folder.Folder(), settings);
     const std::string name = MakeMidiFileName(folder, waveName, settings);
     EXPECT_EQ(name, "노래 1.mid");
 
@@ -302,8 +302,8 @@ TEST_F(MidiFileBuilderFiles, SavesBesideAKoreanWaveFileAndEmptiesTheBuffer) {
 
 // A save that cannot complete reports false, empties the buffer and leaves nothing behind.
 TEST_F(MidiFileBuilderFiles, FailedSaveLeavesNoFile) {
-    const std::string intoMissingFolder = m_folder.Path() + "missing/song.mid";
-    const std::string ontoAFolder = m_folder.Path() + "taken.mid";
+    const std::string intoMissingFolder = m_folder.Folder() + "missing/song.mid";
+    const std::string ontoAFolder = m_folder.Folder() + "taken.mid";
     std::filesystem::create_directory(ontoAFolder);
     for (const std::string& path : {intoMissingFolder, ontoAFolder}) {
         MidiFileBuilder builder;

@@ -22,12 +22,12 @@ class MidiInstrumentChange : public ::testing::Test {
         MidiFileBuilder builder;
         builder.WriteHeader({});
         builder.WriteEvents(engine);
-        const std::string path = m_folder.Path() + name;
+        const std::string path = m_folder.Folder() + name;
         EXPECT_TRUE(builder.Save(path));
         return path;
     }
 
-    test::ScratchFolder m_folder;
+    test::ScratchDir m_folder;
 };
 
 TEST_F(MidiInstrumentChange, ChangesExactlyTheProgramByte) {
@@ -55,7 +55,7 @@ TEST_F(MidiInstrumentChange, ChangesExactlyTheProgramByte) {
 
 // A track tag at the very start counts as if a zero byte came before it.
 TEST_F(MidiInstrumentChange, TrackAtTheStartOfTheFile) {
-    const std::string path = m_folder.Path() + "bare.mid";
+    const std::string path = m_folder.Folder() + "bare.mid";
     const Bytes track = {'M', 'T', 'r', 'k', 0, 0, 0, 7, 0x00, 0xC3, 0x05, 0x00, 0xFF, 0x2F, 0x00};
     test::WriteBytes(path, track);
     ASSERT_TRUE(ChangeMidiInstrument(path, 127).Succeeded());
@@ -105,7 +105,7 @@ TEST_F(MidiInstrumentChange, ForeignFilesAreReportedAndLeftAlone) {
          InstrumentChangeError::WriteFailure},
     };
     for (const Case& c : cases) {
-        const std::string path = m_folder.Path() + c.what + ".mid";
+        const std::string path = m_folder.Folder() + c.what + ".mid";
         if (c.exists) {
             test::WriteBytes(path, c.content);
         }

@@ -48,8 +48,8 @@ TEST(MakeMidiFileName, StemIsTheNameUpToItsLastDot) {
 
 // Real files in a folder named in Korean: the plain name, then the numbered fallbacks.
 TEST(MakeMidiFileName, NumberedNamesInAFolderOnDisk) {
-    test::ScratchFolder scratch;
-    const std::string folder = scratch.Path() + "미디 출력/";
+    test::ScratchDir scratch;
+    const std::string folder = scratch.Folder() + "미디 출력/";
     std::filesystem::create_directory(folder);
     OutputSettings settings;
     EXPECT_EQ(MakeMidiFileName(folder, "song.wav", settings), "song.mid");

@@ -2,14 +2,14 @@
 // can build exactly the malformed file it is about.
 #pragma once
 
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "support/scratch_dir.h"
 
 namespace pitchloom::test {
 
@@ -86,28 +86,5 @@ inline std::vector<std::int16_t> HarmonicTone(double f0, double seconds, double 
     }
     return out;
 }
-
-// A scratch folder of its own for each test, removed afterwards.
-class ScratchDir {
-  public:
-    ScratchDir() {
-        path_ = std::filesystem::temp_directory_path() /
-                ("pitchloom-test-" + std::to_string(::getpid()) + "-" + std::to_string(next()++));
-        std::filesystem::create_directories(path_);
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
-  private:
-    static int& next() {
-        static int n = 0;
-        return n;
-    }
-    std::filesystem::path path_;
-};
 
 }  // namespace pitchloom::test

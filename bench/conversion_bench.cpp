@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "engine/conversion_engine.h"
-#include "joblist/midi_options.h"
+#include "job/midi_options.h"
 #include "midi/midi_file_builder.h"
 #include "support/sung_melody.h"
 #include "support/wave_writer.h"

@@ -3,7 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <filesystem>
 
-#include "joblist/instrument_names.h"
+#include "job/instrument_names.h"
 
 namespace pitchloom::cli {
 

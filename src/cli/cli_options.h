@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "joblist/midi_options.h"
+#include "job/midi_options.h"
 
 namespace pitchloom::cli {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/conversion_engine.h"
-#include "joblist/midi_options.h"
+#include "job/midi_options.h"
 
 namespace pitchloom::cli {
 

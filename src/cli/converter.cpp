@@ -5,13 +5,13 @@
 
 #include "cli/conversion_runner.h"
 #include "cli/frames_csv.h"
-#include "joblist/conversion_job.h"
-#include "joblist/instrument_names.h"
-#include "joblist/string_table.h"
+#include "job/conversion_job.h"
+#include "job/instrument_names.h"
+#include "job/string_table.h"
 #include "midi/midi_file_builder.h"
 #include "midi/midi_instrument_change.h"
-#include "midi/output_naming.h"
-#include "midi/replace_file.h"
+#include "conversion/output_naming.h"
+#include "platform/replace_file.h"
 
 namespace pitchloom::cli {
 

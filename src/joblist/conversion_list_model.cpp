@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <numeric>
 
-#include "joblist/row_value.h"
-#include "joblist/settings_keys.h"
-#include "joblist/string_table.h"
+#include "job/row_value.h"
+#include "job/settings_keys.h"
+#include "job/string_table.h"
 
 namespace pitchloom {
 

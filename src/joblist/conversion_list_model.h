@@ -22,10 +22,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "joblist/conversion_job.h"
-#include "midi/conversion_job_list.h"
+#include "job/conversion_job.h"
+#include "conversion/conversion_job_list.h"
 #include "midi/midi_instrument_change.h"
-#include "midi/settings_store.h"
+#include "conversion/settings_store.h"
 
 namespace pitchloom {
 

@@ -8,7 +8,7 @@
 #include <QString>
 #include <memory>
 
-#include "midi/settings_store.h"
+#include "conversion/settings_store.h"
 
 class QSettings;
 

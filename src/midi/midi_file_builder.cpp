@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "joblist/string_table.h"
-#include "midi/replace_file.h"
+#include "job/string_table.h"
+#include "platform/replace_file.h"
 
 namespace pitchloom {
 

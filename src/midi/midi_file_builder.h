@@ -18,7 +18,7 @@
 
 #include "engine/conversion_engine.h"
 #include "engine/frame_record.h"
-#include "joblist/midi_options.h"
+#include "job/midi_options.h"
 
 namespace pitchloom {
 

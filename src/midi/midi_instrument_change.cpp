@@ -6,7 +6,7 @@
 #include <cstring>
 #include <memory>
 
-#include "joblist/string_table.h"
+#include "job/string_table.h"
 
 namespace pitchloom {
 

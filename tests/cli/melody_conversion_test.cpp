@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "midi/midi_test_support.h"
+#include "support/midi_test_support.h"
 #include "support/process.h"
 #include "support/sung_melody.h"
 #include "support/wave_writer.h"

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "joblist/instrument_names.h"
+#include "job/instrument_names.h"
 #include "joblist/qt_settings_store.h"
-#include "joblist/row_value.h"
-#include "joblist/settings_keys.h"
-#include "joblist/string_table.h"
+#include "job/row_value.h"
+#include "job/settings_keys.h"
+#include "job/string_table.h"
 #include "midi/midi_file_builder.h"
 #include "support/fake_engine.h"
 #include "support/wave_writer.h"

@@ -15,9 +15,9 @@
 #include "engine/conversion_engine.h"
 #include "joblist/conversion_list_model.h"
 #include "joblist/qt_settings_store.h"
-#include "joblist/settings_keys.h"
-#include "midi/conversion_driver.h"
-#include "midi/driver_fakes.h"
+#include "job/settings_keys.h"
+#include "conversion/conversion_driver.h"
+#include "conversion/driver_fakes.h"
 #include "support/wave_writer.h"
 
 namespace pitchloom {

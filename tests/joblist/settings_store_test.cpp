@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "joblist/qt_settings_store.h"
-#include "joblist/settings_keys.h"
+#include "job/settings_keys.h"
 #include "support/wave_writer.h"
 
 namespace pitchloom {

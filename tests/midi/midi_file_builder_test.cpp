@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "joblist/string_table.h"
-#include "midi/output_naming.h"
-#include "midi_test_support.h"
+#include "job/string_table.h"
+#include "support/midi_test_support.h"
 
 namespace pitchloom {
 namespace {
@@ -264,13 +263,10 @@ TEST_F(MidiFileBuilderFiles, CreatorNameSetsTheTextLength) {
     }
 }
 
-// A wave file with a Korean name converts to a MIDI file of the same stem beside it.
-TEST_F(MidiFileBuilderFiles, SavesBesideAKoreanWaveFileAndEmptiesTheBuffer) {
-    const std::string waveName = "노래 1.wav";
-    const OutputSettings settings;
-    const std::string folder = GetOutputFolder(m_folder.Folder(), settings);
-    const std::string name = MakeMidiFileName(folder, waveName, settings);
-    EXPECT_EQ(name, "노래 1.mid");
+// A MIDI file with a Korean name saves, and saving empties the builder's buffer.
+TEST_F(MidiFileBuilderFiles, SavesUnderAKoreanNameAndEmptiesTheBuffer) {
+    const std::string folder = m_folder.Folder();
+    const std::string name = "노래 1.mid";
 
     FakeEngine engine({Silent(), Voiced(69, 110, 0, 0x40), Silent()});
     MidiFileBuilder builder;

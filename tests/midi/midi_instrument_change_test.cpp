@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "joblist/string_table.h"
+#include "job/string_table.h"
 #include "midi/midi_file_builder.h"
-#include "midi_test_support.h"
+#include "support/midi_test_support.h"
 
 namespace pitchloom {
 namespace {

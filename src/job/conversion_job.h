@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "joblist/midi_options.h"
+#include "job/midi_options.h"
 
 namespace pitchloom {
 

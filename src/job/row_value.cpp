@@ -1,4 +1,4 @@
-#include "joblist/row_value.h"
+#include "job/row_value.h"
 
 namespace pitchloom {
 

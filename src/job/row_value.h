@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "joblist/midi_options.h"
+#include "job/midi_options.h"
 
 namespace pitchloom {
 

@@ -1,4 +1,4 @@
-#include "joblist/midi_options.h"
+#include "job/midi_options.h"
 
 namespace pitchloom {
 

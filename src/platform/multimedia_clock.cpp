@@ -1,4 +1,4 @@
-#include "midi/multimedia_clock.h"
+#include "platform/multimedia_clock.h"
 
 #include <chrono>
 

@@ -1,4 +1,4 @@
-#include "midi/output_naming.h"
+#include "conversion/output_naming.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "joblist/settings_keys.h"
+#include "job/settings_keys.h"
 
 namespace pitchloom {
 

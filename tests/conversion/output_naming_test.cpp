@@ -1,4 +1,4 @@
-#include "midi/output_naming.h"
+#include "conversion/output_naming.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "midi_test_support.h"
+#include "support/midi_test_support.h"
 
 namespace pitchloom {
 namespace {

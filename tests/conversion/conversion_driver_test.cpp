@@ -1,4 +1,4 @@
-#include "midi/conversion_driver.h"
+#include "conversion/conversion_driver.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "driver_fakes.h"
-#include "joblist/string_table.h"
-#include "midi_test_support.h"
+#include "conversion/driver_fakes.h"
+#include "job/string_table.h"
+#include "support/midi_test_support.h"
 
 namespace pitchloom {
 namespace {

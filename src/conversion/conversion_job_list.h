@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "joblist/conversion_job.h"
+#include "job/conversion_job.h"
 
 namespace pitchloom {
 

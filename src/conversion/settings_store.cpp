@@ -1,4 +1,4 @@
-#include "midi/settings_store.h"
+#include "conversion/settings_store.h"
 
 #include <cctype>
 #include <charconv>

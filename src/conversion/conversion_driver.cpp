@@ -1,10 +1,10 @@
-#include "midi/conversion_driver.h"
+#include "conversion/conversion_driver.h"
 
 #include <limits>
 
-#include "joblist/string_table.h"
+#include "job/string_table.h"
 #include "midi/midi_file_builder.h"
-#include "midi/output_naming.h"
+#include "conversion/output_naming.h"
 
 namespace pitchloom {
 

@@ -19,13 +19,13 @@
 #include <string>
 
 #include "engine/conversion_engine.h"
-#include "joblist/conversion_job.h"
-#include "midi/conversion_display.h"
-#include "midi/conversion_job_list.h"
-#include "midi/conversion_timing.h"
-#include "midi/multimedia_clock.h"
-#include "midi/progress_display.h"
-#include "midi/settings_store.h"
+#include "job/conversion_job.h"
+#include "conversion/conversion_display.h"
+#include "conversion/conversion_job_list.h"
+#include "conversion/conversion_timing.h"
+#include "platform/multimedia_clock.h"
+#include "conversion/progress_display.h"
+#include "conversion/settings_store.h"
 
 namespace pitchloom {
 

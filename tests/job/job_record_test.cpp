@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "joblist/conversion_job.h"
-#include "joblist/instrument_names.h"
-#include "joblist/midi_options.h"
+#include "job/conversion_job.h"
+#include "job/instrument_names.h"
+#include "job/midi_options.h"
 
 namespace pitchloom {
 namespace {

@@ -1,4 +1,4 @@
-#include "joblist/string_table.h"
+#include "job/string_table.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "joblist/conversion_job.h"
+#include "job/conversion_job.h"
 
 namespace pitchloom {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "midi/conversion_timing.h"
+#include "conversion/conversion_timing.h"
 
 namespace pitchloom {
 

@@ -1,6 +1,6 @@
-#include "joblist/conversion_job.h"
+#include "job/conversion_job.h"
 
-#include "joblist/instrument_names.h"
+#include "job/instrument_names.h"
 
 namespace pitchloom {
 

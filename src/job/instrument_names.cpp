@@ -1,9 +1,9 @@
-#include "joblist/instrument_names.h"
+#include "job/instrument_names.h"
 
 #include <cctype>
 #include <charconv>
 
-#include "joblist/string_table.h"
+#include "job/string_table.h"
 
 namespace pitchloom {
 

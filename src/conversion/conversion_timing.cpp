@@ -1,4 +1,4 @@
-#include "midi/conversion_timing.h"
+#include "conversion/conversion_timing.h"
 
 #include <cmath>
 #include <limits>

@@ -1,10 +1,10 @@
-#include "midi/conversion_timing.h"
+#include "conversion/conversion_timing.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
-#include "midi/multimedia_clock.h"
+#include "platform/multimedia_clock.h"
 
 namespace pitchloom {
 namespace {

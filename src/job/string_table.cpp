@@ -1,5 +1,5 @@
 // The English texts of the string table, sorted by number for the lookup.
-#include "joblist/string_table.h"
+#include "job/string_table.h"
 
 #include <algorithm>
 #include <iterator>

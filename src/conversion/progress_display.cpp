@@ -1,4 +1,4 @@
-#include "midi/progress_display.h"
+#include "conversion/progress_display.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -12,11 +12,11 @@
 
 #include "engine/conversion_engine.h"
 #include "engine/frame_record.h"
-#include "joblist/conversion_job.h"
-#include "joblist/instrument_names.h"
-#include "midi/conversion_display.h"
-#include "midi/conversion_job_list.h"
-#include "midi/settings_store.h"
+#include "job/conversion_job.h"
+#include "job/instrument_names.h"
+#include "conversion/conversion_display.h"
+#include "conversion/conversion_job_list.h"
+#include "conversion/settings_store.h"
 #include "support/fake_engine.h"
 
 namespace pitchloom::test {

@@ -38,7 +38,7 @@ TEST_P(HarmonicToneTest, SustainedFramesCarryThePitch) {
     AnalysisState::Process().Reset();
     ConversionEnginePtr engine{CreateConversionEngine()};
     test::RecordingCallback recorder;
-    ASSERT_EQ(test::RunEngine(*engine, path, recorder), 0);
+    ASSERT_EQ(test::RunEngine(*engine, test::DefaultRun(path), recorder), EngineError::None);
     const int frames = engine->GetFrameCount();
     ASSERT_GT(frames, 2 * kEdgeFrames);
 

@@ -34,6 +34,8 @@
 #include <vector>
 
 #include "engine/conversion_engine.h"
+#include "engine/signal_layout.h"
+#include "job/conversion_job.h"
 #include "job/midi_options.h"
 #include "midi/midi_file_builder.h"
 #include "platform/dsp.h"
@@ -43,6 +45,10 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Seconds of audio in one frame.
+constexpr double kFrameSeconds =
+    static_cast<double>(pitchloom::layout::kHop) / pitchloom::layout::kSampleRate;
 using pitchloom::ConversionEngine;
 using pitchloom::EngineState;
 
@@ -74,14 +80,14 @@ long long AnonymousFileBytes() {
 class Timeline {
   public:
     pitchloom::EngineCallback Callback() {
-        return [this](int state, double fraction, int, int error) {
+        return [this](EngineState state, double fraction, int, pitchloom::EngineError error) {
             const Clock::time_point now = Clock::now();
             const long long disk = fraction == 1.0 ? AnonymousFileBytes() : 0;
             std::lock_guard lock(m_mutex);
             m_peakDisk = std::max(m_peakDisk, disk);
-            m_reports.push_back({state, fraction, now});
-            if (state == 0) {
-                m_error = error;
+            m_reports.push_back({pitchloom::StageNumber(state), fraction, now});
+            if (state == EngineState::Idle) {
+                m_error = static_cast<int>(error);
                 m_done = true;
                 m_finished.notify_all();
             }
@@ -218,8 +224,9 @@ int ConvertAndReport(const std::filesystem::path& wave, const std::filesystem::p
     const pitchloom::MidiOptions options;
     const double cpuStart = CpuSeconds();
     const Clock::time_point start = Clock::now();
-    engine->Start(wave.string(), 1, options.EveryTransitionOnsets(), options.TransitionOnsets(),
-                  options.BrightnessGain, timeline.Callback());
+    engine->Start(
+        pitchloom::EngineOptionsFor(pitchloom::MakeConversionJob(wave.string(), options), true),
+        timeline.Callback());
     const int error = timeline.Wait();
     const Clock::time_point converted = Clock::now();
     pitchloom::MidiFileBuilder builder;
@@ -229,7 +236,8 @@ int ConvertAndReport(const std::filesystem::path& wave, const std::filesystem::p
     const Clock::time_point end = Clock::now();
     const double cpu = CpuSeconds() - cpuStart;
 
-    const double audio = engine->GetFrameCount() * 512.0 / 44100.0;
+    const double audio = engine->GetFrameCount() * pitchloom::layout::kHop /
+                         static_cast<double>(pitchloom::layout::kSampleRate);
     const double wall = Seconds(start, end);
     std::printf("\n%.0f s of audio (%d frames): %s, MIDI %s\n", audio, engine->GetFrameCount(),
                 error == 0 ? "converted" : "FAILED", saved ? "saved" : "NOT SAVED");
@@ -279,7 +287,7 @@ int ConvertAndReport(const std::filesystem::path& wave, const std::filesystem::p
     std::printf("  per frame: %.2f us wall, %.2f us CPU; floor %.2f us CPU (%.2f wall) = %.0fx "
                 "real time; the conversion costs %.2fx the floor (CPU)\n",
                 1e6 * wall / frames, 1e6 * cpu / frames, 1e6 * floor.cpu, 1e6 * floor.wall,
-                512.0 / 44100.0 / floor.cpu, cpu / frames / floor.cpu);
+                kFrameSeconds / floor.cpu, cpu / frames / floor.cpu);
 
     if (std::FILE* out = std::fopen(results.c_str(), "w")) {
         std::fprintf(out, "%.17g %d %.17g %.17g %.17g %.17g %.17g %.17g\n", audio, frames, wall,
@@ -317,7 +325,7 @@ void PrintTable(const std::vector<Result>& results) {
     }
     std::printf("(RT: audio seconds per wall / CPU second; us/frame, floor and x floor in CPU "
                 "time; floor = the three bare transforms of a frame, at %.0fx real time)\n",
-                512.0 / 44100.0 / results.front().floorCpu);
+                kFrameSeconds / results.front().floorCpu);
 }
 
 // Synthesizes `seconds` of melody and has a child process convert it.

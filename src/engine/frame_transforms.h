@@ -13,15 +13,16 @@
 
 #include <memory>
 
+#include "engine/signal_layout.h"
 #include "platform/dsp.h"
 
 namespace pitchloom {
 
 class FrameTransforms {
   public:
-    static constexpr int kFrame8192 = 8192;
-    static constexpr int kFrame2048 = 2048;
-    static constexpr int kFrame512 = 512;
+    static constexpr int kFrame8192 = layout::kLargeFftSize;
+    static constexpr int kFrame2048 = layout::kMiddleFftSize;
+    static constexpr int kFrame512 = layout::kSmallFftSize;
     static constexpr int kLead8192 = 3840;    // samples of the 8192-point frame before the block
     static constexpr int kOffset2048 = 3072;  // start of the 2048-point frame inside the 8192 one
     static constexpr int kOffset512 = 3840;   // start of the 512-point frame (the block) inside it

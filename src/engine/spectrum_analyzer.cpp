@@ -10,10 +10,10 @@ namespace pitchloom {
 namespace {
 
 constexpr double kLevelFactor = 20.0;  // level = 20 ln(half the peak-to-peak value)
-constexpr int kBlockSamples = 512;
-constexpr int kFrame8192 = FrameTransforms::kFrame8192;
-constexpr int kFrame2048 = FrameTransforms::kFrame2048;
-constexpr int kFrame512 = FrameTransforms::kFrame512;
+constexpr int kBlockSamples = layout::kHop;
+constexpr int kFrame8192 = layout::kLargeFftSize;
+constexpr int kFrame2048 = layout::kMiddleFftSize;
+constexpr int kFrame512 = layout::kSmallFftSize;
 // Room for the 8192-point frame and 15 more blocks: the samples move back once every 16 frames.
 constexpr int kWindowCapacity = 2 * kFrame8192;
 
@@ -27,10 +27,6 @@ double* SharedSampleWindow() {
     thread_local std::unique_ptr<double[]> window(
         new (std::nothrow) double[SpectrumAnalyzer::kMaxSampleWindow]);
     return window.get();
-}
-
-int StoredBins(int size) {
-    return size == kFrame512 ? SpectrumAnalyzer::kStoredBins512 : SpectrumAnalyzer::kStoredBins8192;
 }
 
 int PeakFirstBin(int size) {
@@ -50,15 +46,13 @@ std::int64_t FrameStart(int frame) {
 
 }  // namespace
 
-std::unique_ptr<SpectrumAnalyzer> SpectrumAnalyzer::Create(int sampleRate, int fftSize, int hop) {
-    std::unique_ptr<SpectrumAnalyzer> analyzer(new (std::nothrow)
-                                                   SpectrumAnalyzer(sampleRate, fftSize, hop));
+std::unique_ptr<SpectrumAnalyzer> SpectrumAnalyzer::Create() {
+    std::unique_ptr<SpectrumAnalyzer> analyzer(new (std::nothrow) SpectrumAnalyzer());
     if (!analyzer || !analyzer->Usable()) return nullptr;
     return analyzer;
 }
 
-SpectrumAnalyzer::SpectrumAnalyzer(int sampleRate, int fftSize, int hop)
-    : m_sampleRate(sampleRate), m_fftSize(fftSize), m_hop(hop) {
+SpectrumAnalyzer::SpectrumAnalyzer() {
     if (!(m_samples = ScaledSampleStore::Create())) return;
     m_transforms = FrameTransforms::Create();
     m_window.reset(new (std::nothrow) double[kWindowCapacity]);
@@ -77,7 +71,7 @@ bool SpectrumAnalyzer::Usable() const {
 
 int SpectrumAnalyzer::AddBlock(const std::int16_t* samples, int n, double gain) {
     // An infinite gain is refused like a NaN one: it would scale every zero sample to NaN.
-    if (!samples || n <= 0 || n != m_hop || !(gain > 0.0) || !std::isfinite(gain) || !Usable()) {
+    if (!samples || n <= 0 || n != kBlockSamples || !(gain > 0.0) || !std::isfinite(gain) || !Usable()) {
         return -1;
     }
     double lowest = 0.0;
@@ -103,7 +97,7 @@ int SpectrumAnalyzer::ComputeFrame(int frame) {
     // Only the 512-point spectrum decides anything here: whether the block may bound the noise
     // floor. Every spectrum is computed again when it is read.
     const std::int64_t first = static_cast<std::int64_t>(kBlockSamples) * frame;
-    if (!m_samples->Read(first, kBlockSamples, static_cast<std::int64_t>(m_blockCount) * m_hop,
+    if (!m_samples->Read(first, kBlockSamples, static_cast<std::int64_t>(m_blockCount) * kBlockSamples,
                          m_block.get())) {
         return -1;
     }
@@ -134,7 +128,7 @@ int SpectrumAnalyzer::BlocksSeenBy(int frame) const {
 const double* SpectrumAnalyzer::LoadFrameSamples(int frame, int blocks) {
     double* window = m_window.get();
     const std::int64_t first = FrameStart(frame);
-    const std::int64_t end = static_cast<std::int64_t>(blocks) * m_hop;
+    const std::int64_t end = static_cast<std::int64_t>(blocks) * kBlockSamples;
     if (m_windowFrame >= 0 && blocks == m_windowBlocks) {
         if (frame == m_windowFrame) return window + m_windowStart;
         const int ahead = frame - m_windowFrame;
@@ -187,7 +181,7 @@ const double* SpectrumAnalyzer::ComputeSpectrum(int frame, int size) {
     if (!samples) return nullptr;
     m_transforms->Transform(size, samples + FrameTransforms::OffsetOf(size));
     cache->frame = -1;
-    m_transforms->LogMagnitudes(size, StoredBins(size), cache->values.get());
+    m_transforms->LogMagnitudes(size, layout::StoredBins(size), cache->values.get());
     cache->frame = frame;
     return cache->values.get();
 }
@@ -232,7 +226,7 @@ double SpectrumAnalyzer::GetPeakLogMagnitude(int frame, int size) {
     if (!samples) return kMissingPeakLogMagnitude;
     m_transforms->Transform(size, samples + offset);
     const int first = PeakFirstBin(size);
-    return m_transforms->PeakLogMagnitude(size, first, StoredBins(size) - first);
+    return m_transforms->PeakLogMagnitude(size, first, layout::StoredBins(size) - first);
 }
 
 }  // namespace pitchloom

@@ -22,23 +22,24 @@
 
 #include "engine/frame_transforms.h"
 #include "engine/scaled_sample_store.h"
+#include "engine/signal_layout.h"
 #include "platform/temp_file.h"
 
 namespace pitchloom {
 
 class SpectrumAnalyzer {
   public:
-    static constexpr int kStoredBins8192 = 1024;
-    static constexpr int kStoredBins2048 = 1024;
-    static constexpr int kStoredBins512 = 256;
-    static constexpr int kMaxSampleWindow = 8192;
+    static constexpr int kStoredBins8192 = layout::kStoredBins8192;
+    static constexpr int kStoredBins2048 = layout::kStoredBins2048;
+    static constexpr int kStoredBins512 = layout::kStoredBins512;
+    static constexpr int kMaxSampleWindow = layout::kLargeFftSize;
     static constexpr double kSilentLevel = -220.0;     // floor of a block level
     static constexpr double kNoiseFloorStart = -60.0;  // and its ceiling
     static constexpr double kNoiseFloorLowest = -90.0;
     static constexpr double kMissingPeakLogMagnitude = -10.0;
 
     // Returns the analyser only when its sample store and transforms exist; null otherwise.
-    static std::unique_ptr<SpectrumAnalyzer> Create(int sampleRate, int fftSize, int hop);
+    static std::unique_ptr<SpectrumAnalyzer> Create();
     virtual ~SpectrumAnalyzer();
 
     // Scales n = hop samples by gain / 32768, stores them and the block's level; returns the new
@@ -68,7 +69,7 @@ class SpectrumAnalyzer {
     virtual double GetPeakLogMagnitude(int frame, int size);
 
   protected:
-    SpectrumAnalyzer(int sampleRate, int fftSize, int hop);
+    SpectrumAnalyzer();
 
   private:
     // Frames from `firstFrame` on were computed with `blocks` blocks stored (until the next span).
@@ -95,9 +96,6 @@ class SpectrumAnalyzer {
 
     std::unique_ptr<ScaledSampleStore> m_samples;
     std::unique_ptr<FrameTransforms> m_transforms;
-    int m_sampleRate;
-    int m_fftSize;
-    int m_hop;
     int m_blockCount = 0;
     int m_computedFrames = 0;  // frames computed, always 0, 1, 2 ... in order
     double m_noiseFloor = kNoiseFloorStart;

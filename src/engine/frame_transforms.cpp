@@ -1,5 +1,7 @@
 #include "engine/frame_transforms.h"
 
+#include <algorithm>
+#include <limits>
 #include <new>
 
 namespace pitchloom {
@@ -61,7 +63,17 @@ ForwardFft* FrameTransforms::Fft(int size) const {
     }
 }
 
+bool& FrameTransforms::Silent(int size) {
+    return m_silent[size == kFrame8192 ? 0 : size == kFrame2048 ? 1 : 2];
+}
+
+bool FrameTransforms::Silent(int size) const {
+    return m_silent[size == kFrame8192 ? 0 : size == kFrame2048 ? 1 : 2];
+}
+
 void FrameTransforms::Transform(int size, const double* samples) {
+    Silent(size) = std::all_of(samples, samples + size, [](double x) { return x == 0.0; });
+    if (Silent(size)) return;
     ForwardFft* fft = Fft(size);
     if (size == kFrame8192) {
         CompositeWindow(samples, fft->Input());
@@ -72,10 +84,15 @@ void FrameTransforms::Transform(int size, const double* samples) {
 }
 
 void FrameTransforms::LogMagnitudes(int size, int count, double* out) const {
+    if (Silent(size)) {
+        std::fill(out, out + count, -std::numeric_limits<double>::infinity());
+        return;
+    }
     Fft(size)->LogMagnitudes(0, count, out);
 }
 
 double FrameTransforms::PeakLogMagnitude(int size, int first, int count) const {
+    if (Silent(size)) return -std::numeric_limits<double>::infinity();
     return Fft(size)->PeakLogMagnitude(first, count);
 }
 

@@ -15,8 +15,7 @@ constexpr QSize kPictureSize{420, 260};
 
 }  // namespace
 
-AboutDialog::AboutDialog(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
+AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
     InitAboutResources();
     setWindowTitle(tr("About Tonquill Pitchloom"));
     setFixedSize(kPictureSize);

@@ -46,8 +46,8 @@ QComboBox* MakeCombo(const QStringList& items, int current, const char* name) {
 }  // namespace
 
 MidiOptionDialog::MidiOptionDialog(SettingsStore& settings, QWidget* parent)
-    : MidiOptionDialog(&settings, StoredDefaults(settings), settings.IsSet(settings::kShowAtFileOpen),
-                       parent) {}
+    : MidiOptionDialog(&settings, StoredDefaults(settings),
+                       settings.IsSet(settings::kShowAtFileOpen), parent) {}
 
 MidiOptionDialog::MidiOptionDialog(const MidiOptions& options, QWidget* parent)
     : MidiOptionDialog(nullptr, ApplyRangeRule(options), false, parent) {}
@@ -71,9 +71,9 @@ MidiOptionDialog::MidiOptionDialog(SettingsStore* settings, const MidiOptions& o
         channels << tr(" MIDI Channel %1").arg(c);
     }
     m_channel = MakeCombo(channels, m_options.Channel, "channel");
-    m_volumeChange = MakeCombo({tr(" MIDI Control 0x0B - Volume Expression"),
-                                tr(" MIDI Control 0x07 - Channel Volume")},
-                               m_options.VolumeChange, "volumeChange");
+    m_volumeChange = MakeCombo(
+        {tr(" MIDI Control 0x0B - Volume Expression"), tr(" MIDI Control 0x07 - Channel Volume")},
+        m_options.VolumeChange, "volumeChange");
     m_onsetDetection = MakeCombo({tr(" New onset only at time of strong volume attack"),
                                   tr(" Plus at time of volume and note transition together"),
                                   tr(" Plus at time of every note transition")},
@@ -90,14 +90,14 @@ MidiOptionDialog::MidiOptionDialog(SettingsStore* settings, const MidiOptions& o
     m_gain->setValue(m_options.BrightnessGain);
     m_gainNumber = new QLabel(QString::number(m_options.BrightnessGain));
     m_gainNumber->setObjectName(QStringLiteral("gainNumber"));
-    m_gainNumber->setMinimumWidth(m_gainNumber->fontMetrics().horizontalAdvance(QStringLiteral("00")));
+    m_gainNumber->setMinimumWidth(
+        m_gainNumber->fontMetrics().horizontalAdvance(QStringLiteral("00")));
     m_gainNumber->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* gainRow = new QHBoxLayout;
     gainRow->addWidget(m_gain, 1);
     gainRow->addWidget(m_gainNumber);
 
-    m_showAtFileOpen =
-        new QCheckBox(tr("&Show this dialog automatically when select wave files"));
+    m_showAtFileOpen = new QCheckBox(tr("&Show this dialog automatically when select wave files"));
     m_showAtFileOpen->setObjectName(QStringLiteral("showAtFileOpen"));
     m_showAtFileOpen->setChecked(showAtFileOpen);
     m_showAtFileOpen->setEnabled(!forSelectedFiles());
@@ -115,7 +115,8 @@ MidiOptionDialog::MidiOptionDialog(SettingsStore* settings, const MidiOptions& o
     help->setObjectName(QStringLiteral("help"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [] { ShowHelpTopic(QLatin1String(kHelpMidiOptionPage)); });
+    connect(help, &QPushButton::clicked, this,
+            [] { ShowHelpTopic(QLatin1String(kHelpMidiOptionPage)); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);

@@ -53,8 +53,8 @@ PreferenceDialog::PreferenceDialog(SettingsStore& settings, bool languageChoice,
     auto* options = new QVBoxLayout;
     m_autoStart = AddCheck(options, tr("&Automatic converting start when open wave files"),
                            "autoStart", settings.IsSet(settings::kAutoStart));
-    m_normalize = AddCheck(options, tr("&Normalize"), "normalize",
-                           settings.Read(settings::kNormalize) != 0);
+    m_normalize =
+        AddCheck(options, tr("&Normalize"), "normalize", settings.Read(settings::kNormalize) != 0);
     m_playWave = AddCheck(options, tr("&Play current wave file during its conversion"), "playWave",
                           settings.IsSet(settings::kPlayWave));
     m_soundDone = AddCheck(options, tr("&Sound notify when each conversion is done"), "soundDone",
@@ -70,8 +70,8 @@ PreferenceDialog::PreferenceDialog(SettingsStore& settings, bool languageChoice,
     const bool same = settings.IsSet(settings::kWhichFolder);
     m_sameFolder->setChecked(same);
     m_specificFolder->setChecked(!same);
-    m_folder = new QLineEdit(QString::fromStdString(
-        settings.Read(settings::kSaveFolder, DefaultSaveFolder())));
+    m_folder = new QLineEdit(
+        QString::fromStdString(settings.Read(settings::kSaveFolder, DefaultSaveFolder())));
     m_folder->setObjectName(QStringLiteral("folder"));
     m_folder->setMinimumWidth(260);
     m_browse = new QPushButton(tr("&Browse..."));
@@ -147,7 +147,8 @@ bool PreferenceDialog::WriteSettings() {
     writeFlag(settings::kOverwrite, m_overwrite);
     ok = m_settings.Write(settings::kWhichFolder, m_sameFolder->isChecked() ? 1 : 0) && ok;
     ok = m_settings.Write(settings::kSaveFolder,
-                          WithTrailingSlash(m_folder->text()).toStdString()) && ok;
+                          WithTrailingSlash(m_folder->text()).toStdString()) &&
+         ok;
     ok = m_settings.Write(settings::kLcid, kLanguageIds[m_language->currentIndex() == 1 ? 1 : 0]) &&
          ok;
     return ok;

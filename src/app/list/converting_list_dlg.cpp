@@ -192,8 +192,7 @@ void CConvertingListDlg::CreateActions() {
     connect(m_actions[kMoveUp], &QAction::triggered, this, &CConvertingListDlg::MoveUp);
     connect(m_actions[kMoveDown], &QAction::triggered, this, &CConvertingListDlg::MoveDown);
     connect(m_actions[kClearDone], &QAction::triggered, &m_list, &ConversionListModel::ClearDone);
-    connect(m_actions[kClearError], &QAction::triggered, &m_list,
-            &ConversionListModel::ClearError);
+    connect(m_actions[kClearError], &QAction::triggered, &m_list, &ConversionListModel::ClearError);
     connect(m_actions[kInvertSelection], &QAction::triggered, this,
             &CConvertingListDlg::InvertSelection);
     connect(m_actions[kSelectAll], &QAction::triggered, m_view, &QAbstractItemView::selectAll);
@@ -201,13 +200,20 @@ void CConvertingListDlg::CreateActions() {
 
 void CConvertingListDlg::SetCommandTexts() {
     const char* texts[kCommandCount] = {
-        QT_TR_NOOP("Change &Instrument..."), QT_TR_NOOP("MIDI &Option..."),
-        QT_TR_NOOP("Play &Wave"),            QT_TR_NOOP("Play &Midi"),
-        QT_TR_NOOP("Open Wa&ve Folder"),     QT_TR_NOOP("Open Mi&di Folder"),
-        QT_TR_NOOP("View &Error Info"),      QT_TR_NOOP("Remove &All"),
-        QT_TR_NOOP("&Remove Selected"),      QT_TR_NOOP("Move &Up"),
-        QT_TR_NOOP("Move &Down"),            QT_TR_NOOP("Clear &Done"),
-        QT_TR_NOOP("Clear &Error"),          QT_TR_NOOP("In&vert Selection"),
+        QT_TR_NOOP("Change &Instrument..."),
+        QT_TR_NOOP("MIDI &Option..."),
+        QT_TR_NOOP("Play &Wave"),
+        QT_TR_NOOP("Play &Midi"),
+        QT_TR_NOOP("Open Wa&ve Folder"),
+        QT_TR_NOOP("Open Mi&di Folder"),
+        QT_TR_NOOP("View &Error Info"),
+        QT_TR_NOOP("Remove &All"),
+        QT_TR_NOOP("&Remove Selected"),
+        QT_TR_NOOP("Move &Up"),
+        QT_TR_NOOP("Move &Down"),
+        QT_TR_NOOP("Clear &Done"),
+        QT_TR_NOOP("Clear &Error"),
+        QT_TR_NOOP("In&vert Selection"),
         QT_TR_NOOP("&Select All"),
     };
     for (int command = 0; command < kCommandCount; ++command) {
@@ -367,7 +373,8 @@ void CConvertingListDlg::PrepareContextMenu(const QPoint& viewportPos) {
     const bool clickedDone =
         m_clickedRow >= 0 && m_list.Status(m_clickedRow) == Model::RowStatus::Done;
     const bool clickedFailed =
-        m_clickedRow >= 0 && m_list.Image(m_clickedRow, Model::kStatusColumn) == Model::kFailedImage;
+        m_clickedRow >= 0 &&
+        m_list.Image(m_clickedRow, Model::kStatusColumn) == Model::kFailedImage;
     EnableEveryCommand();
     m_actions[kChangeInstrument]->setEnabled(any && m_list.CanChangeInstrument(rows));
     m_actions[kMidiOption]->setEnabled(m_list.CanChangeOptions(rows));

@@ -112,10 +112,9 @@ QPixmap ListImagePixmap(int image, qreal ratio) {
     using Draw = void (*)(QPainter&);
     static constexpr std::array<Draw, kListImageCount> kDraw = {
         DrawWave, DrawMidi, DrawWaiting, DrawConverting, DrawDone, DrawFailed, DrawPaused};
-    static_assert(Model::kWaveImage == 0 && Model::kMidiImage == 1 &&
-                  Model::kWaitingImage == 2 && Model::kConvertingImage == 3 &&
-                  Model::kDoneImage == 4 && Model::kFailedImage == 5 &&
-                  Model::kPausedImage == 6);
+    static_assert(Model::kWaveImage == 0 && Model::kMidiImage == 1 && Model::kWaitingImage == 2 &&
+                  Model::kConvertingImage == 3 && Model::kDoneImage == 4 &&
+                  Model::kFailedImage == 5 && Model::kPausedImage == 6);
     if (image < 0 || image >= kListImageCount) {
         return QPixmap();
     }

@@ -15,9 +15,9 @@ PictureButton::PictureButton(list_skin::Glyph glyph, const QString& toolTip, QWi
 
 void PictureButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const list_skin::ButtonLook look = isDown()   ? list_skin::ButtonLook::Pressed
-                                       : m_hover  ? list_skin::ButtonLook::Lit
-                                                  : list_skin::ButtonLook::Normal;
+    const list_skin::ButtonLook look = isDown()  ? list_skin::ButtonLook::Pressed
+                                       : m_hover ? list_skin::ButtonLook::Lit
+                                                 : list_skin::ButtonLook::Normal;
     list_skin::DrawButton(painter, rect(), m_glyph, look);
 }
 

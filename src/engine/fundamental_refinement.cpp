@@ -18,6 +18,9 @@ constexpr double kHighestPitch = 108.5;   // a quarter tone above C8
 constexpr double kReferenceNote = 21.0;
 constexpr double kWideSpread = 0.5;  // pitchSpread (semitones) above which the finer look runs
 constexpr int kFinerSubBins = 4;     // bins of the finer spectrum per bin of this one
+// The partial behind a peak in bin k lies within a bin and a half of the bin's centre, k times
+// the bin width: the bounds around a peak are centred on it.
+constexpr double kPeakHalfWidth = 1.5;
 
 // What differs between the three members.
 struct RefinementSpectrum {
@@ -152,9 +155,9 @@ struct Interval {
 void AcceptPeak(Interval& in, const RefinementSpectrum& member, int k, double d) {
     in.kc = k;
     in.h = IntegerPart(d);
-    const double u = (k - 1) / d;
+    const double u = (k - kPeakHalfWidth) / d;
     if (in.fLow < u && u < in.fHigh) in.fLow = member.replaceBounds ? u : (in.fLow + u) / 2.0;
-    const double v = (k + 2) / d;
+    const double v = (k + kPeakHalfWidth) / d;
     if (in.fLow < v && v < in.fHigh) in.fHigh = member.replaceBounds ? v : (in.fHigh + v) / 2.0;
     // The 8192-point member takes its middle only once the walk is over.
     if (!member.replaceBounds) in.fMid = (in.fLow + in.fHigh) / 2.0;
@@ -235,9 +238,9 @@ void FinerLook(const AnalysisContext& context, int frame, const RefinementSpectr
     if (!sf) return;
     const int kf = LargestIn(sf, first, first + kFinerSubBins, nullptr);
     const double subHarmonic = kFinerSubBins * in.h;
-    const double u = (kf - 1) / subHarmonic;
+    const double u = (kf - kPeakHalfWidth) / subHarmonic;
     if (in.fLow < u && u < in.fHigh) in.fLow = (in.fLow + u) / 2.0;
-    const double v = (kf + 2) / subHarmonic;
+    const double v = (kf + kPeakHalfWidth) / subHarmonic;
     if (in.fLow < v && v < in.fHigh) in.fHigh = (in.fHigh + v) / 2.0;
     in.fMid = (in.fLow + in.fHigh) / 2.0;
 }
@@ -269,8 +272,8 @@ double RefineFundamental(const AnalysisContext& context, int frame,
     if (d == 0.0) return x;
 
     Interval in;
-    in.fLow = (k0 - 1) / d;
-    in.fHigh = (k0 + 2) / d;
+    in.fLow = (k0 - kPeakHalfWidth) / d;
+    in.fHigh = (k0 + kPeakHalfWidth) / d;
     in.fMid = (in.fLow + in.fHigh) / 2.0;
     in.h = IntegerPart(d);
     in.kc = k0;

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "engine/conversion_engine.h"
+#include "job/conversion_job.h"
 #include "job/midi_options.h"
 #include "midi/midi_file_builder.h"
 #include "support/sung_melody.h"
@@ -45,11 +46,11 @@ struct Report {
 class Timeline {
   public:
     pitchloom::EngineCallback Callback() {
-        return [this](int state, double fraction, int, int error) {
+        return [this](EngineState state, double fraction, int, pitchloom::EngineError error) {
             std::lock_guard lock(m_mutex);
-            m_reports.push_back({state, fraction, Clock::now()});
-            if (state == 0) {
-                m_error = error;
+            m_reports.push_back({pitchloom::StageNumber(state), fraction, Clock::now()});
+            if (state == EngineState::Idle) {
+                m_error = static_cast<int>(error);
                 m_done = true;
                 m_finished.notify_all();
             }
@@ -129,8 +130,9 @@ int ConvertAndReport(const std::filesystem::path& wave) {
     const pitchloom::MidiOptions options;
     const double cpuStart = CpuSeconds();
     const Clock::time_point start = Clock::now();
-    engine->Start(wave.string(), 1, options.EveryTransitionOnsets(), options.TransitionOnsets(),
-                  options.BrightnessGain, timeline.Callback());
+    engine->Start(
+        pitchloom::EngineOptionsFor(pitchloom::MakeConversionJob(wave.string(), options), true),
+        timeline.Callback());
     const int error = timeline.Wait();
     const Clock::time_point converted = Clock::now();
     pitchloom::MidiFileBuilder builder;

@@ -13,10 +13,12 @@
 #include <cstdint>
 #include <optional>
 
+#include "engine/engine_codes.h"
+
 namespace pitchloom {
 
-inline constexpr int kFirstTimedStage = 2;
-inline constexpr int kLastStage = 6;
+inline constexpr int kFirstTimedStage = StageNumber(EngineState::Reading);
+inline constexpr int kLastStage = StageNumber(EngineState::Deciding);
 // Share of the progress bar given to the timed stages together.
 inline constexpr int kTimedBarShare = 110;
 

@@ -1,8 +1,8 @@
 // A harmonic tone of known pitch through the whole engine: the per-frame analysis finds its
 // fundamental on every frame well inside the tone, and the finished records carry its note and its
-// pitch within a few cents. The tones have six or eight partials of falling amplitude (1, 1/2, ...),
-// voice-like: the candidate scoring judges eight harmonics, and a tone with only three or four is
-// often read an octave low.
+// pitch within a few cents. The tones have six or eight partials of falling amplitude (1, 1/2,
+// ...), voice-like: the candidate scoring judges eight harmonics, and a tone with only three or
+// four is often read an octave low.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -52,7 +52,7 @@ ConversionEnginePtr ConvertTone(const Tone& tone, const test::ScratchDir& dir) {
     AnalysisState::Process().Reset();
     ConversionEnginePtr engine{CreateConversionEngine()};
     test::RecordingCallback recorder;
-    EXPECT_EQ(test::RunEngine(*engine, path, recorder), 0);
+    EXPECT_EQ(test::RunEngine(*engine, test::DefaultRun(path), recorder), EngineError::None);
     return engine;
 }
 
@@ -113,7 +113,7 @@ TEST(HarmonicToneBias, RefinedPitchesReadNeitherSharpNorFlat) {
 // A sung note whose pitch swings a quarter semitone either side of its centre at 5.5 Hz: over
 // whole swings the refined pitches average to the centre.
 TEST(SungVibrato, RefinedPitchAveragesToTheCentre) {
-    constexpr double kCentre = 64.3;  // fractional MIDI pitch, between E4 and F4
+    constexpr double kCentre = 64.3;      // fractional MIDI pitch, between E4 and F4
     constexpr double kVibratoFrom = 0.3;  // seconds: the swing has begun
     constexpr int kSwings = 11;           // whole swings of 1 / 5.5 s measured
     test::ScratchDir dir;
@@ -123,7 +123,7 @@ TEST(SungVibrato, RefinedPitchAveragesToTheCentre) {
     AnalysisState::Process().Reset();
     ConversionEnginePtr engine{CreateConversionEngine()};
     test::RecordingCallback recorder;
-    ASSERT_EQ(test::RunEngine(*engine, path, recorder), 0);
+    ASSERT_EQ(test::RunEngine(*engine, test::DefaultRun(path), recorder), EngineError::None);
 
     const double hop = 512.0 / test::kMelodyRate;
     const int first = static_cast<int>(std::ceil(kVibratoFrom / hop));

@@ -63,8 +63,7 @@ std::string PlainName(const std::string& waveName) {
 }
 
 // The first numbered name that nothing in folder holds; none when all are taken.
-std::optional<std::string> FirstFreeNumberedName(const std::string& folder,
-                                                 const std::string& stem,
+std::optional<std::string> FirstFreeNumberedName(const std::string& folder, const std::string& stem,
                                                  const PathExists& exists) {
     for (const NumberedNames& names : kNumberedNames) {
         for (int n = names.first; n <= names.last; ++n) {

@@ -76,8 +76,8 @@ bool IsUnnamedFileUnsupported(int error) {
 bool CreateHidden(const std::string& folder, StagedFile& staged) {
     for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
         std::string candidate = HiddenName(folder);
-        UniqueFd fd(::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                           kNewFileMode));
+        UniqueFd fd(
+            ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode));
         if (fd.IsOpen()) {
             staged.fd = std::move(fd);
             staged.hidden.Set(std::move(candidate));
@@ -91,7 +91,8 @@ bool CreateHidden(const std::string& folder, StagedFile& staged) {
 
 bool CreateStaged(const std::string& folder, StagedFile& staged) {
     if (!g_hooks.namedTemporaries) {
-        staged.fd = UniqueFd(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, kNewFileMode));
+        staged.fd =
+            UniqueFd(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, kNewFileMode));
         if (staged.fd.IsOpen()) return true;
         if (!IsUnnamedFileUnsupported(errno)) return false;
     }
@@ -202,7 +203,12 @@ bool PublishFile(std::span<const std::uint8_t> bytes, const FileTargetChooser& c
 
 bool ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes,
                  std::error_code* error) {
-    return PublishFile(bytes, [&] { return FileTarget{path, true}; }, nullptr, error);
+    return PublishFile(
+        bytes,
+        [&] {
+            return FileTarget{path, true};
+        },
+        nullptr, error);
 }
 
 }  // namespace pitchloom

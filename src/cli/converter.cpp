@@ -30,7 +30,7 @@ Converter::Converter(const CliOptions& options, std::FILE* out, std::FILE* err)
     : m_options(options),
       m_out(out),
       m_err(err),
-      m_progress(!options.quiet),
+      m_progress(stderr, !options.quiet && ProgressLine::IsTerminal(stderr)),
       m_engine(CreateConversionEngine()) {}
 
 void Converter::Fail(const std::string& file, const std::string& problem) {

@@ -24,7 +24,7 @@ ConversionDriver::ConversionDriver(IConversionEngine& engine, ConversionJobList&
       m_settings(settings),
       m_display(display),
       m_clock(std::move(clock)) {
-    m_timing.barWeight[StageNumber(EngineState::Opening)] = 1;
+    m_timing.barWeight = DefaultBarWeights();
     for (int k = kFirstTimedStage; k <= kLastStage; ++k) {
         m_timing.barWeight[k] = m_settings.Read(settings::kBarWeight[k - kFirstTimedStage]);
     }

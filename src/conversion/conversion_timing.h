@@ -61,6 +61,10 @@ std::optional<std::uint32_t> RebasedEstimate(std::uint32_t savedTotal, std::uint
 // half up. None when the total is zero. Entries 0 and 1 are left 0.
 std::optional<BarWeights> LearnedBarWeights(const StageTimes& measured);
 
+// The bar shares a new installation starts with: 1 for stage 1 and the stored defaults of stages
+// 2-6 (1, 3, 85, 20, 1).
+BarWeights DefaultBarWeights();
+
 // The sum of stages 2-6 modulo 2^32.
 std::uint32_t SumOfTimedStages(const StageTimes& times);
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/pitch_math.h"
+#include "engine/signal_layout.h"
 #include "engine/spectral_peak.h"
 #include "platform/dsp.h"
 
@@ -48,9 +49,7 @@ constexpr double kDirectResultMin = 20.0;
 constexpr double kDirectFundamentalMin = 35.0;
 constexpr double kLagRangeBins = 1.5;    // autocorrelation searches r -/+ 1.5 bins
 constexpr double kFinePitchStep = 0.05;  // semitones; a finer lag range is not worth searching
-constexpr int kWaveformWindow = 8192;    // samples around the frame
-constexpr int kSampleRate = 44100;
-constexpr double kBinsPerHz = 0.18575963718820862;  // 8192 / 44100
+constexpr int kWaveformWindow = layout::kLargeFftSize;  // samples around the frame
 
 struct Peak {
     double value;
@@ -290,8 +289,8 @@ double ChooseDivisor(const AnalysisContext& context, double prevBin, int f, int 
 // Step 5.4: for low voices the spectral estimate r is replaced by the autocorrelation lag that best
 // repeats the waveform within r -/+ 1.5 bins.
 double RefineByAutocorrelation(const AnalysisContext& context, int f, double r) {
-    if (BinToMidiPitch(r + kLagRangeBins, kSampleRate, kWaveformWindow) -
-            BinToMidiPitch(r - kLagRangeBins, kSampleRate, kWaveformWindow) <=
+    if (layout::BinToMidiPitch(r + kLagRangeBins, kWaveformWindow) -
+            layout::BinToMidiPitch(r - kLagRangeBins, kWaveformWindow) <=
         kFinePitchStep) {
         return r;
     }
@@ -313,7 +312,8 @@ double RefineByAutocorrelation(const AnalysisContext& context, int f, double r) 
     int index = 0;
     MaxExt(correlation.data(), static_cast<int>(correlation.size()), &index);
     const int bestLag = lagMin + index;
-    return (static_cast<double>(kSampleRate) / bestLag) * kBinsPerHz;
+    return (static_cast<double>(layout::kSampleRate) / bestLag) *
+           layout::BinsPerHz(layout::kLargeFftSize);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@
 #include "app/help/help_window.h"
 #include "app/list/converting_list_dlg.h"
 #include "app/list/list_icons.h"
-#include "app/list/picture_button.h"
+#include "app/list/list_picture_button.h"
 #include "dialog_test_support.h"
 #include "job/string_table.h"
 #include "joblist/conversion_list_model.h"
@@ -242,7 +242,7 @@ class ListWindowTest : public QObject {
     void heldMoveDownRepeatsOnItsTimer() {
         ListRig rig(QStringLiteral("WWWWWW"));
         rig.Select({0});
-        PictureButton* down = rig.window->button(List::kMoveDownButton);
+        ListPictureButton* down = rig.window->button(List::kMoveDownButton);
         const QPoint inside(5, 5);
         const QPoint outside(-20, 5);
 
@@ -270,7 +270,7 @@ class ListWindowTest : public QObject {
         QCOMPARE(rig.Names(), QStringLiteral("r1.wav r2.wav r3.wav r4.wav r0.wav r5.wav"));
 
         // Move Up the same way, and a refused move leaves the rows as they are.
-        PictureButton* up = rig.window->button(List::kMoveUpButton);
+        ListPictureButton* up = rig.window->button(List::kMoveUpButton);
         SendMouse(up, QEvent::MouseButtonPress, inside, Qt::LeftButton);
         QCOMPARE(rig.window->SelectedRows(), QList<int>({3}));
         SendMouse(up, QEvent::MouseButtonRelease, inside, Qt::NoButton);

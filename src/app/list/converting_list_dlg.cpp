@@ -21,7 +21,7 @@
 #include "app/dialogs/select_instrument_dialog.h"
 #include "app/help/help_window.h"
 #include "app/list/list_display_model.h"
-#include "app/list/picture_button.h"
+#include "app/list/list_picture_button.h"
 #include "app/list/skin_strip.h"
 #include "conversion/settings_store.h"
 #include "job/string_table.h"
@@ -259,23 +259,23 @@ void CConvertingListDlg::CreateButtons(QWidget* bottomStrip) {
                                         tr("Move the selected jobs up")};
     for (int b = 0; b < kButtonCount; ++b) {
         const ButtonPlace& place = kButtonPlaces[b];
-        auto* button = new PictureButton(place.glyph, tips[b], bottomStrip);
+        auto* button = new ListPictureButton(place.glyph, tips[b], bottomStrip);
         button->setGeometry(place.left, kButtonTop, place.width, kButtonHeight);
         m_buttons[b] = button;
     }
     // Open and Remove act on a release inside; Move Down and Move Up act on the press and repeat.
-    connect(m_buttons[kOpenButton], &PictureButton::released, this, [this](bool inside) {
+    connect(m_buttons[kOpenButton], &ListPictureButton::released, this, [this](bool inside) {
         if (inside) emit openFileRequested();
     });
-    connect(m_buttons[kRemoveButton], &PictureButton::released, this, [this](bool inside) {
+    connect(m_buttons[kRemoveButton], &ListPictureButton::released, this, [this](bool inside) {
         if (inside) RemoveSelected();
     });
     for (Button b : {kMoveDownButton, kMoveUpButton}) {
-        PictureButton* button = m_buttons[b];
-        connect(button, &PictureButton::pressed, this, [this, b] { PressMoveButton(b); });
-        connect(button, &PictureButton::draggedOff, this, [this] { m_repeat.DragOff(); });
-        connect(button, &PictureButton::draggedOn, this, [this] { m_repeat.DragOn(); });
-        connect(button, &PictureButton::released, this, [this] { m_repeat.Release(); });
+        ListPictureButton* button = m_buttons[b];
+        connect(button, &ListPictureButton::pressed, this, [this, b] { PressMoveButton(b); });
+        connect(button, &ListPictureButton::draggedOff, this, [this] { m_repeat.DragOff(); });
+        connect(button, &ListPictureButton::draggedOn, this, [this] { m_repeat.DragOn(); });
+        connect(button, &ListPictureButton::released, this, [this] { m_repeat.Release(); });
     }
 }
 

@@ -33,7 +33,7 @@ namespace pitchloom {
 
 class ConversionListModel;
 class ListDisplayModel;
-class PictureButton;
+class ListPictureButton;
 class SettingsStore;
 
 class CConvertingListDlg final : public QWidget {
@@ -81,7 +81,7 @@ class CConvertingListDlg final : public QWidget {
 
     QAction* action(Command command) const { return m_actions[command]; }
     QTreeView* view() const { return m_view; }
-    PictureButton* button(Button button) const { return m_buttons[button]; }
+    ListPictureButton* button(Button button) const { return m_buttons[button]; }
     // The row of the last click on the list, -1 when it hit no row.
     int clickedRow() const { return m_clickedRow; }
     // The selected rows, in ascending order.
@@ -141,7 +141,7 @@ class CConvertingListDlg final : public QWidget {
     QTreeView* m_view;
     QMenu* m_menu = nullptr;
     std::array<QAction*, kCommandCount> m_actions{};
-    std::array<PictureButton*, kButtonCount> m_buttons{};
+    std::array<ListPictureButton*, kButtonCount> m_buttons{};
     HeldButtonRepeat m_repeat;
     QList<QAction*> m_mainActions;
     std::function<bool(const QUrl&)> m_openUrl;

@@ -1,11 +1,12 @@
-#include "app/list/picture_button.h"
+#include "app/list/list_picture_button.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace pitchloom {
 
-PictureButton::PictureButton(list_skin::Glyph glyph, const QString& toolTip, QWidget* parent)
+ListPictureButton::ListPictureButton(list_skin::Glyph glyph, const QString& toolTip,
+                                     QWidget* parent)
     : QWidget(parent), m_glyph(glyph) {
     setToolTip(toolTip);
     setCursor(Qt::PointingHandCursor);
@@ -13,7 +14,7 @@ PictureButton::PictureButton(list_skin::Glyph glyph, const QString& toolTip, QWi
     setAttribute(Qt::WA_Hover);
 }
 
-void PictureButton::paintEvent(QPaintEvent*) {
+void ListPictureButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const list_skin::ButtonLook look = isDown()  ? list_skin::ButtonLook::Pressed
                                        : m_hover ? list_skin::ButtonLook::Lit
@@ -21,7 +22,7 @@ void PictureButton::paintEvent(QPaintEvent*) {
     list_skin::DrawButton(painter, rect(), m_glyph, look);
 }
 
-void PictureButton::mousePressEvent(QMouseEvent* event) {
+void ListPictureButton::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) {
         event->ignore();
         return;
@@ -32,7 +33,7 @@ void PictureButton::mousePressEvent(QMouseEvent* event) {
     emit pressed();
 }
 
-void PictureButton::mouseMoveEvent(QMouseEvent* event) {
+void ListPictureButton::mouseMoveEvent(QMouseEvent* event) {
     if (!m_down) {
         return;
     }
@@ -49,7 +50,7 @@ void PictureButton::mouseMoveEvent(QMouseEvent* event) {
     }
 }
 
-void PictureButton::mouseReleaseEvent(QMouseEvent* event) {
+void ListPictureButton::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !m_down) {
         return;
     }
@@ -60,12 +61,12 @@ void PictureButton::mouseReleaseEvent(QMouseEvent* event) {
     emit released(inside);
 }
 
-void PictureButton::enterEvent(QEnterEvent*) {
+void ListPictureButton::enterEvent(QEnterEvent*) {
     m_hover = true;
     update();
 }
 
-void PictureButton::leaveEvent(QEvent*) {
+void ListPictureButton::leaveEvent(QEvent*) {
     m_hover = false;
     update();
 }

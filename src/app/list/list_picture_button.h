@@ -1,4 +1,4 @@
-// PictureButton: one skinned button of the list window's bottom strip.
+// ListPictureButton: one skinned button of the list window's bottom strip.
 //
 // Owns the button's press, drag-off, drag-on and release and shows its normal, lit and pressed
 // images; what a press or a release does is up to the window. The pointer over it is the hand.
@@ -10,11 +10,11 @@
 
 namespace pitchloom {
 
-class PictureButton final : public QWidget {
+class ListPictureButton final : public QWidget {
     Q_OBJECT
 
   public:
-    PictureButton(list_skin::Glyph glyph, const QString& toolTip, QWidget* parent = nullptr);
+    ListPictureButton(list_skin::Glyph glyph, const QString& toolTip, QWidget* parent = nullptr);
 
     bool isDown() const { return m_down && m_inside; }
 

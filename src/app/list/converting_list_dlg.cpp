@@ -333,6 +333,15 @@ QList<int> CConvertingListDlg::SelectedRows() const {
     return rows;
 }
 
+// The selected rows, followed through whatever happens to the list while a dialog is open.
+QList<QPersistentModelIndex> CConvertingListDlg::KeepRows(const QList<int>& rows) const {
+    QList<QPersistentModelIndex> kept;
+    for (const int row : rows) {
+        kept.append(m_list.index(row, 0));
+    }
+    return kept;
+}
+
 // The rows of the selection taken before a modal dialog, as they stand after it.
 QList<int> CConvertingListDlg::StillSelected(const QList<QPersistentModelIndex>& rows) const {
     QList<int> now;
@@ -391,10 +400,7 @@ void CConvertingListDlg::ChangeInstrument() {
     if (!m_list.CanChangeInstrument(rows)) {
         return;
     }
-    QList<QPersistentModelIndex> kept;
-    for (const int row : rows) {
-        kept.append(m_list.index(row, 0));
-    }
+    const QList<QPersistentModelIndex> kept = KeepRows(rows);
     const int program =
         rows.isEmpty() ? kInstrumentRange.fallback : m_list.RowOptions(rows.front()).Instrument;
     SelectInstrumentDialog dialog(program, this);
@@ -417,10 +423,7 @@ void CConvertingListDlg::ChangeOptions() {
     if (!m_list.CanChangeOptions(rows)) {
         return;
     }
-    QList<QPersistentModelIndex> kept;
-    for (const int row : rows) {
-        kept.append(m_list.index(row, 0));
-    }
+    const QList<QPersistentModelIndex> kept = KeepRows(rows);
     MidiOptionDialog dialog(m_list.RowOptions(rows.front()), this);
     if (dialog.exec() != QDialog::Accepted) {
         return;

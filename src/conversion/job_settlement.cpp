@@ -5,7 +5,8 @@
 namespace pitchloom {
 
 JobSettlement SettleFinishedJob(IConversionEngine& engine, const ConversionJob& job,
-                                EngineError result, const OutputSettings& output) {
+                                EngineError result, const OutputSettings& output,
+                                const MidiDestination& destination) {
     JobSettlement settled;
     if (result == EngineError::Stopped) {
         settled.outcome = JobOutcome::Stopped;
@@ -18,8 +19,19 @@ JobSettlement SettleFinishedJob(IConversionEngine& engine, const ConversionJob& 
     MidiFileBuilder builder;
     builder.WriteHeader(job.options);
     builder.WriteEvents(engine);
+    if (destination.deliver) {
+        settled.saveError = destination.deliver(builder.Bytes());
+        if (settled.saveError) {
+            settled.statusText = kStrCannotSave;
+        } else {
+            settled.outcome = JobOutcome::Saved;
+        }
+        return settled;
+    }
     settled.folder = GetOutputFolder(job.waveFolder, output);
-    settled.name = MakeMidiFileName(settled.folder, job.waveName, output);
+    settled.name = destination.fileName.empty()
+                       ? MakeMidiFileName(settled.folder, job.waveName, output)
+                       : MakeNumberedFileName(settled.folder, destination.fileName, output);
     if (builder.Save(settled.MidiPath())) {
         settled.outcome = JobOutcome::Saved;
     } else {

@@ -32,10 +32,11 @@ std::string WithTrailingSlash(std::string folder) {
     return folder;
 }
 
-std::string NumberedName(const std::string& stem, int digits, int number) {
+std::string NumberedName(const std::string& stem, int digits, int number,
+                         const std::string& extension) {
     char suffix[16];
-    std::snprintf(suffix, sizeof suffix, " %0*d.mid", digits, number);
-    return stem + suffix;
+    std::snprintf(suffix, sizeof suffix, " %0*d", digits, number);
+    return stem + suffix + extension;
 }
 
 }  // namespace
@@ -58,20 +59,27 @@ std::string MakeMidiFileName(const std::string& folder, const std::string& waveN
                              const OutputSettings& settings, const PathExists& exists) {
     // Only the file name counts: a wave name can never steer the output out of its folder.
     const std::string fileName = waveName.substr(waveName.rfind('/') + 1);
-    const std::string stem = fileName.substr(0, fileName.rfind('.'));
-    const std::string name = stem + ".mid";
-    if (settings.Overwrite != 0 || !exists(folder + name)) {
-        return name;
+    return MakeNumberedFileName(folder, fileName.substr(0, fileName.rfind('.')) + ".mid", settings,
+                                exists);
+}
+
+std::string MakeNumberedFileName(const std::string& folder, const std::string& fileName,
+                                 const OutputSettings& settings, const PathExists& exists) {
+    if (settings.Overwrite != 0 || !exists(folder + fileName)) {
+        return fileName;
     }
+    const std::size_t dot = fileName.rfind('.');
+    const std::string stem = fileName.substr(0, dot);
+    const std::string extension = dot == std::string::npos ? "" : fileName.substr(dot);
     for (const NumberedNames& names : kNumberedNames) {
         for (int n = names.first; n <= names.last; ++n) {
-            std::string candidate = NumberedName(stem, names.digits, n);
+            std::string candidate = NumberedName(stem, names.digits, n, extension);
             if (!exists(folder + candidate)) {
                 return candidate;
             }
         }
     }
-    return NumberedName(stem, 3, 0);
+    return NumberedName(stem, 3, 0, extension);
 }
 
 }  // namespace pitchloom

@@ -33,4 +33,10 @@ std::string MakeMidiFileName(const std::string& folder, const std::string& waveN
                              const OutputSettings& settings,
                              const PathExists& exists = PathExistsOnDisk);
 
+// The same rule for any file: fileName itself, or when that is taken (and overwriting is off) the
+// first free numbered name of its stem with its extension ("take.notes 001.csv").
+std::string MakeNumberedFileName(const std::string& folder, const std::string& fileName,
+                                 const OutputSettings& settings,
+                                 const PathExists& exists = PathExistsOnDisk);
+
 }  // namespace pitchloom

@@ -33,10 +33,10 @@ struct CliResult {
     std::string err;
 };
 
-// Runs pitchloom-cli (named by PITCHLOOM_CLI, which ctest sets) with args and no input; its
-// stdout and stderr go through files in `captureDir` and come back as text.
+// Runs pitchloom-cli (named by PITCHLOOM_CLI, which ctest sets) with args, reading `input` (no
+// input when empty); its stdout and stderr go through files in `captureDir` and come back as text.
 inline CliResult RunCli(const std::vector<std::string>& args,
-                        const std::filesystem::path& captureDir) {
+                        const std::filesystem::path& captureDir, const std::string& input = {}) {
     const char* cli = std::getenv("PITCHLOOM_CLI");
     if (cli == nullptr) {
         ADD_FAILURE() << "PITCHLOOM_CLI names no program (run the tests through ctest)";
@@ -46,7 +46,8 @@ inline CliResult RunCli(const std::vector<std::string>& args,
     for (const std::string& arg : args) command += " " + ShellQuoted(arg);
     const auto out = captureDir / "cli-stdout";
     const auto err = captureDir / "cli-stderr";
-    command += " >" + ShellQuoted(out.string()) + " 2>" + ShellQuoted(err.string()) + " </dev/null";
+    command += " >" + ShellQuoted(out.string()) + " 2>" + ShellQuoted(err.string()) + " <" +
+               ShellQuoted(input.empty() ? "/dev/null" : input);
     const int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(out), ReadText(err)};
 }

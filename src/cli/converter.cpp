@@ -9,6 +9,7 @@
 #include "cli/interrupt.h"
 #include "cli/notes_file.h"
 #include "cli/side_file.h"
+#include "engine/signal_layout.h"
 #include "job/conversion_job.h"
 #include "job/instrument_names.h"
 #include "job/string_table.h"
@@ -23,7 +24,6 @@ constexpr char kFramesSuffix[] = ".frames.csv";
 constexpr char kNotesCsvSuffix[] = ".notes.csv";
 constexpr char kNotesJsonSuffix[] = ".notes.json";
 constexpr char kStandardOutputName[] = "standard output";
-constexpr int kBytesPerSample = 2;
 
 std::string WithSlash(std::string folder) {
     if (folder.empty() || folder.back() != '/') folder += '/';
@@ -146,12 +146,11 @@ bool Converter::Settle(const std::string& input, const WaveSource& source, Engin
         m_options.outputFile == kStandardStream ? kStandardOutputName : settled.MidiPath();
     const std::vector<FoundNote> notes = FindNotes(*m_engine);
     if (notes.empty()) Warn(input + ": no notes found (silence or noise?)");
-    m_verbose.PrintSummary({static_cast<double>(m_engine->GetDataBytes()) / kBytesPerSample /
-                                ConversionEngine::kSampleRate,
+    m_verbose.PrintSummary({static_cast<double>(m_engine->GetDataBytes()) /
+                                layout::kBytesPerSample / layout::kSampleRate,
                             m_engine->GetFrameCount(), static_cast<int>(notes.size()), written});
     if (!m_options.quiet && m_options.outputFile != kStandardStream) {
         std::fprintf(m_messages, "%s -> %s\n", input.c_str(), written.c_str());
-        std::fflush(m_messages);
     }
     const bool framesSaved = SaveFrames(input, stem);
     return SaveNotes(input, stem, NotesText(notes, m_options.notesFormat)) && framesSaved;
@@ -217,7 +216,7 @@ bool Converter::SaveNotes(const std::string& input, const std::string& stem,
 
 bool Converter::SaveSide(const std::string& input, const std::string& folder,
                          const std::string& name, const std::string& content) {
-    const SavedSideFile saved = SaveSideFile(folder, name, content, m_options.overwrite);
+    const SavedSideFile saved = SaveSideFile(folder, name, content, m_options.overwrite, input);
     if (saved.error) {
         Fail(input, std::string(StringText(kStrCannotSave)) + " (" + saved.path + ": " +
                         saved.error.message() + ")");
@@ -225,7 +224,6 @@ bool Converter::SaveSide(const std::string& input, const std::string& folder,
     }
     if (m_options.verbose) {
         std::fprintf(m_messages, "  also wrote %s\n", saved.path.c_str());
-        std::fflush(m_messages);
     }
     return true;
 }

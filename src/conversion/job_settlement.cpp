@@ -1,5 +1,6 @@
 #include "conversion/job_settlement.h"
 
+#include "conversion/midi_file_saving.h"
 #include "midi/midi_file_builder.h"
 
 namespace pitchloom {
@@ -28,15 +29,14 @@ JobSettlement SettleFinishedJob(IConversionEngine& engine, const ConversionJob& 
         }
         return settled;
     }
-    settled.folder = GetOutputFolder(job.waveFolder, output);
-    settled.name = destination.fileName.empty()
-                       ? MakeMidiFileName(settled.folder, job.waveName, output)
-                       : MakeNumberedFileName(settled.folder, destination.fileName, output);
-    if (builder.Save(settled.MidiPath())) {
+    const SavedMidiFile saved = SaveMidiFile(builder, job, output, destination.fileName);
+    settled.folder = saved.folder;
+    settled.name = saved.name;
+    if (saved.saved) {
         settled.outcome = JobOutcome::Saved;
     } else {
         settled.statusText = kStrCannotSave;
-        settled.saveError = builder.LastSaveError();
+        settled.saveError = saved.error;
     }
     return settled;
 }

@@ -55,22 +55,18 @@ std::string GetOutputFolder(const std::string& waveFolder, const OutputSettings&
     return WithTrailingSlash(settings.WhichFolder != 0 ? waveFolder : settings.SaveFolder);
 }
 
-std::string MakeMidiFileName(const std::string& folder, const std::string& waveName,
-                             const OutputSettings& settings, const PathExists& exists) {
+namespace {
+
+std::string PlainName(const std::string& waveName) {
     // Only the file name counts: a wave name can never steer the output out of its folder.
     const std::string fileName = waveName.substr(waveName.rfind('/') + 1);
-    return MakeNumberedFileName(folder, fileName.substr(0, fileName.rfind('.')) + ".mid", settings,
-                                exists);
+    return fileName.substr(0, fileName.rfind('.'));
 }
 
-std::string MakeNumberedFileName(const std::string& folder, const std::string& fileName,
-                                 const OutputSettings& settings, const PathExists& exists) {
-    if (settings.Overwrite != 0 || !exists(folder + fileName)) {
-        return fileName;
-    }
-    const std::size_t dot = fileName.rfind('.');
-    const std::string stem = fileName.substr(0, dot);
-    const std::string extension = dot == std::string::npos ? "" : fileName.substr(dot);
+// The first numbered name that nothing in folder holds; none when all are taken.
+std::optional<std::string> FirstFreeNumberedName(const std::string& folder, const std::string& stem,
+                                                 const std::string& extension,
+                                                 const PathExists& exists) {
     for (const NumberedNames& names : kNumberedNames) {
         for (int n = names.first; n <= names.last; ++n) {
             std::string candidate = NumberedName(stem, names.digits, n, extension);
@@ -79,7 +75,37 @@ std::string MakeNumberedFileName(const std::string& folder, const std::string& f
             }
         }
     }
-    return NumberedName(stem, 3, 0, extension);
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string MakeMidiFileName(const std::string& folder, const std::string& waveName,
+                             const OutputSettings& settings, const PathExists& exists) {
+    return MidiFileTarget(folder, waveName, settings, exists).path.substr(folder.size());
+}
+
+FileTarget MidiFileTarget(const std::string& folder, const std::string& waveName,
+                          const OutputSettings& settings, const PathExists& exists) {
+    return NumberedFileTarget(folder, PlainName(waveName) + ".mid", settings, exists);
+}
+
+FileTarget NumberedFileTarget(const std::string& folder, const std::string& fileName,
+                              const OutputSettings& settings, const PathExists& exists) {
+    if (settings.Overwrite != 0) {
+        return {folder + fileName, true};
+    }
+    if (!exists(folder + fileName)) {
+        return {folder + fileName, false};
+    }
+    const std::size_t dot = fileName.rfind('.');
+    const std::string stem = fileName.substr(0, dot);
+    const std::string extension = dot == std::string::npos ? "" : fileName.substr(dot);
+    if (std::optional<std::string> numbered =
+            FirstFreeNumberedName(folder, stem, extension, exists)) {
+        return {folder + *numbered, false};
+    }
+    return {folder + NumberedName(stem, 3, 0, extension), true};
 }
 
 }  // namespace pitchloom

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/signal_layout.h"
+
 namespace pitchloom {
 
 namespace {
@@ -64,8 +66,7 @@ std::vector<FoundNote> FindNotes(IConversionEngine& engine) {
 }
 
 double FrameSeconds(int frame) {
-    return static_cast<double>(frame) * ConversionEngine::kBlockSamples /
-           ConversionEngine::kSampleRate;
+    return static_cast<double>(frame) * layout::kHop / layout::kSampleRate;
 }
 
 std::string NoteName(int note) {

@@ -278,7 +278,7 @@ TEST_P(CliInvocation, ExitCodeAndLines) {
     for (const std::string& arg : c.args) args.push_back(Substituted(arg, root));
     const std::string input = Substituted(c.input, root);
     CliResult result{};
-    for (int run = 0; run < c.runs; ++run) result = RunCli(args, dir.path(), input);
+    for (int run = 0; run < c.runs; ++run) result = RunCli(args, dir.path(), {}, input);
     auto expected = [&](const std::vector<std::string>& lines) {
         std::vector<std::string> patterns;
         for (const std::string& line : lines) patterns.push_back(Substituted(line, root));
@@ -303,8 +303,8 @@ INSTANTIATE_TEST_SUITE_P(Table, CliInvocation, testing::ValuesIn(kInvocations), 
 TEST(CliSpecialFiles, NothingIsWrittenBesideADevice) {
     ScratchDir dir;
     MakeFixtures(dir);
-    RunCli({"/dev/stdin"}, dir.path(), (dir / "tone.wav").string());
-    RunCli({"/dev/stdin", "--frames", dir.path().string()}, dir.path(),
+    RunCli({"/dev/stdin"}, dir.path(), {}, (dir / "tone.wav").string());
+    RunCli({"/dev/stdin", "--frames", dir.path().string()}, dir.path(), {},
            (dir / "tone.wav").string());
     EXPECT_FALSE(std::filesystem::exists("/dev/stdin.mid"));
     EXPECT_FALSE(std::filesystem::exists("/dev/stdin.frames.csv"));
@@ -315,7 +315,8 @@ TEST(CliSpecialFiles, NothingIsWrittenBesideADevice) {
 TEST(CliStandardOutput, CarriesOnlyTheMidiFile) {
     ScratchDir dir;
     MakeFixtures(dir);
-    const CliResult piped = RunCli({"--output", "-", "-"}, dir.path(), (dir / "tone.wav").string());
+    const CliResult piped =
+        RunCli({"--output", "-", "-"}, dir.path(), {}, (dir / "tone.wav").string());
     EXPECT_EQ(piped.exitCode, 0) << piped.err;
     EXPECT_EQ(piped.err, "");
     ASSERT_EQ(RunCli({"-q", (dir / "tone.wav").string()}, dir.path()).exitCode, 0);

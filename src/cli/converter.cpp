@@ -24,6 +24,10 @@ constexpr char kFramesSuffix[] = ".frames.csv";
 constexpr char kNotesCsvSuffix[] = ".notes.csv";
 constexpr char kNotesJsonSuffix[] = ".notes.json";
 constexpr char kStandardOutputName[] = "standard output";
+// A pipe or device has no folder of its own to put the MIDI file in.
+constexpr char kStreamWithoutDestination[] =
+    "not a regular file; to read it, name the MIDI file with --output or its folder with "
+    "--output-dir";
 
 std::string WithSlash(std::string folder) {
     if (folder.empty() || folder.back() != '/') folder += '/';
@@ -101,8 +105,7 @@ bool Converter::Convert(const std::string& input) {
     if (WaveSource::NamesStream(input) && m_options.outputFile.empty() &&
         m_options.outputDir.empty()) {
         Fail(input,
-             "not a regular file: read it with --output FILE or --output-dir DIR, so that "
-             "the MIDI file is not put beside it");
+             std::string(StringText(kStrCannotRead)) + " (" + kStreamWithoutDestination + ")");
         return false;
     }
     const WaveSource source = WaveSource::Open(input);

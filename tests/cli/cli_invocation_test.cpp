@@ -3,6 +3,8 @@
 // case's scratch folder; expected lines are shell patterns ("*" for times that vary).
 #include <fnmatch.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <sstream>
@@ -19,8 +21,8 @@ constexpr char kDrumWarning[] =
     "warning: channel 10 is the General MIDI drum channel: players sound the melody as drums and "
     "notation programs import it as percussion";
 constexpr char kStreamRefusal[] =
-    "not a regular file: read it with --output FILE or --output-dir DIR, so that the MIDI file is "
-    "not put beside it";
+    "Cannot read (not a regular file; to read it, name the MIDI file with --output or its folder "
+    "with --output-dir)";
 
 struct Invocation {
     Invocation(const char* what, std::vector<std::string> args, int exitCode,
@@ -55,6 +57,7 @@ void MakeFixtures(const ScratchDir& dir) {
     WriteFile(dir / "deep.wav", WaveBytes({0, 0, 0, 0, 0, 0}, 44100, 24, 1));
     WriteWave(dir / "silence.wav", std::vector<std::int16_t>(22050, 0));
     std::filesystem::create_directory(dir / "folder.wav");
+    ::mkfifo((dir / "pipe.wav").c_str(), 0600);
     std::filesystem::create_directory(dir / "out");
     std::filesystem::create_directory(dir / "csv");
 }
@@ -112,6 +115,7 @@ const Invocation kInvocations[] = {
      {"@/tone.wav -> @/tone.mid"},
      {"@/missing.wav: Cannot read (No such file or directory)"}},
     {"folder", {"@/folder.wav"}, 1, {}, {"@/folder.wav: Cannot read (Is a directory)"}},
+    {"pipe", {"@/pipe.wav"}, 1, {}, {std::string("@/pipe.wav: ") + kStreamRefusal}},
     // Warnings: the run goes on and succeeds.
     {"drum channel", {"-c", "10", "@/tone.wav"}, 0, {"@/tone.wav -> @/tone.mid"}, {kDrumWarning}},
     {"drum channel, quiet", {"-q", "-c", "10", "@/tone.wav"}, 0, {}, {kDrumWarning}},
@@ -308,6 +312,17 @@ TEST(CliSpecialFiles, NothingIsWrittenBesideADevice) {
            (dir / "tone.wav").string());
     EXPECT_FALSE(std::filesystem::exists("/dev/stdin.mid"));
     EXPECT_FALSE(std::filesystem::exists("/dev/stdin.frames.csv"));
+}
+
+// A file its owner may not read (meaningless for root, who reads everything).
+TEST(CliUnreadableFile, SaysPermissionDenied) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    ScratchDir dir;
+    MakeFixtures(dir);
+    std::filesystem::permissions(dir / "tone.wav", std::filesystem::perms::none);
+    const CliResult result = RunCli({(dir / "tone.wav").string()}, dir.path());
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, (dir / "tone.wav").string() + ": Cannot read (Permission denied)\n");
 }
 
 // The MIDI file on standard output is the file a named conversion writes, byte for byte, and

@@ -1,11 +1,13 @@
 #include "conversion/job_settlement.h"
 
+#include "conversion/midi_file_saving.h"
 #include "midi/midi_file_builder.h"
 
 namespace pitchloom {
 
 JobSettlement SettleFinishedJob(IConversionEngine& engine, const ConversionJob& job,
-                                EngineError result, const OutputSettings& output) {
+                                EngineError result, const OutputSettings& output,
+                                const MidiDestination& destination) {
     JobSettlement settled;
     if (result == EngineError::Stopped) {
         settled.outcome = JobOutcome::Stopped;
@@ -18,13 +20,23 @@ JobSettlement SettleFinishedJob(IConversionEngine& engine, const ConversionJob& 
     MidiFileBuilder builder;
     builder.WriteHeader(job.options);
     builder.WriteEvents(engine);
-    settled.folder = GetOutputFolder(job.waveFolder, output);
-    settled.name = MakeMidiFileName(settled.folder, job.waveName, output);
-    if (builder.Save(settled.MidiPath())) {
+    if (destination.deliver) {
+        settled.saveError = destination.deliver(builder.Bytes());
+        if (settled.saveError) {
+            settled.statusText = kStrCannotSave;
+        } else {
+            settled.outcome = JobOutcome::Saved;
+        }
+        return settled;
+    }
+    const SavedMidiFile saved = SaveMidiFile(builder, job, output, destination.fileName);
+    settled.folder = saved.folder;
+    settled.name = saved.name;
+    if (saved.saved) {
         settled.outcome = JobOutcome::Saved;
     } else {
         settled.statusText = kStrCannotSave;
-        settled.saveError = builder.LastSaveError();
+        settled.saveError = saved.error;
     }
     return settled;
 }

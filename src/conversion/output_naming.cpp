@@ -32,10 +32,11 @@ std::string WithTrailingSlash(std::string folder) {
     return folder;
 }
 
-std::string NumberedName(const std::string& stem, int digits, int number) {
+std::string NumberedName(const std::string& stem, int digits, int number,
+                         const std::string& extension) {
     char suffix[16];
-    std::snprintf(suffix, sizeof suffix, " %0*d.mid", digits, number);
-    return stem + suffix;
+    std::snprintf(suffix, sizeof suffix, " %0*d", digits, number);
+    return stem + suffix + extension;
 }
 
 }  // namespace
@@ -54,24 +55,57 @@ std::string GetOutputFolder(const std::string& waveFolder, const OutputSettings&
     return WithTrailingSlash(settings.WhichFolder != 0 ? waveFolder : settings.SaveFolder);
 }
 
-std::string MakeMidiFileName(const std::string& folder, const std::string& waveName,
-                             const OutputSettings& settings, const PathExists& exists) {
+namespace {
+
+std::string PlainName(const std::string& waveName) {
     // Only the file name counts: a wave name can never steer the output out of its folder.
     const std::string fileName = waveName.substr(waveName.rfind('/') + 1);
-    const std::string stem = fileName.substr(0, fileName.rfind('.'));
-    const std::string name = stem + ".mid";
-    if (settings.Overwrite != 0 || !exists(folder + name)) {
-        return name;
-    }
+    return fileName.substr(0, fileName.rfind('.'));
+}
+
+// The first numbered name that nothing in folder holds; none when all are taken.
+std::optional<std::string> FirstFreeNumberedName(const std::string& folder, const std::string& stem,
+                                                 const std::string& extension,
+                                                 const PathExists& exists) {
     for (const NumberedNames& names : kNumberedNames) {
         for (int n = names.first; n <= names.last; ++n) {
-            std::string candidate = NumberedName(stem, names.digits, n);
+            std::string candidate = NumberedName(stem, names.digits, n, extension);
             if (!exists(folder + candidate)) {
                 return candidate;
             }
         }
     }
-    return NumberedName(stem, 3, 0);
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string MakeMidiFileName(const std::string& folder, const std::string& waveName,
+                             const OutputSettings& settings, const PathExists& exists) {
+    return MidiFileTarget(folder, waveName, settings, exists).path.substr(folder.size());
+}
+
+FileTarget MidiFileTarget(const std::string& folder, const std::string& waveName,
+                          const OutputSettings& settings, const PathExists& exists) {
+    return NumberedFileTarget(folder, PlainName(waveName) + ".mid", settings, exists);
+}
+
+FileTarget NumberedFileTarget(const std::string& folder, const std::string& fileName,
+                              const OutputSettings& settings, const PathExists& exists) {
+    if (settings.Overwrite != 0) {
+        return {folder + fileName, true};
+    }
+    if (!exists(folder + fileName)) {
+        return {folder + fileName, false};
+    }
+    const std::size_t dot = fileName.rfind('.');
+    const std::string stem = fileName.substr(0, dot);
+    const std::string extension = dot == std::string::npos ? "" : fileName.substr(dot);
+    if (std::optional<std::string> numbered =
+            FirstFreeNumberedName(folder, stem, extension, exists)) {
+        return {folder + *numbered, false};
+    }
+    return {folder + NumberedName(stem, 3, 0, extension), true};
 }
 
 }  // namespace pitchloom

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "job/string_table.h"
+#include "midi/note_list.h"
 #include "platform/replace_file.h"
 
 namespace pitchloom {
@@ -18,7 +19,6 @@ constexpr std::uint8_t kPitchBend = 0xE0;
 constexpr std::uint8_t kBrightnessController = 74;
 constexpr std::uint8_t kExpressionController = 11;
 constexpr std::uint8_t kChannelVolumeController = 7;
-constexpr std::uint8_t kNoteOnVelocity = 127;
 constexpr std::uint8_t kPitchBendRangeSemitones = 12;
 constexpr std::uint8_t kBendCentreLsb = 0x00;
 constexpr std::uint8_t kBendCentreMsb = 0x40;
@@ -194,10 +194,19 @@ void MidiFileBuilder::WriteEvents(IConversionEngine& engine) {
 }
 
 bool MidiFileBuilder::Save(const std::string& path) {
-    const bool saved = ReplaceFile(path, m_bytes, &m_saveError);
+    return Save([&] { return FileTarget{path, true}; });
+}
+
+bool MidiFileBuilder::Save(const FileTargetChooser& choose) {
+    m_savedPath.clear();
+    const bool saved = PublishFile(m_bytes, choose, &m_savedPath, &m_saveError);
+    Discard();
+    return saved;
+}
+
+void MidiFileBuilder::Discard() {
     m_bytes.clear();
     m_noteTrackLengthOffset = 0;
-    return saved;
 }
 
 }  // namespace pitchloom

@@ -20,13 +20,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cmath>
-#include <ctime>
-
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -284,10 +283,11 @@ int ConvertAndReport(const std::filesystem::path& wave, const std::filesystem::p
 
     const int frames = engine->GetFrameCount();
     const FloorTime floor = BareTransformFloor();
-    std::printf("  per frame: %.2f us wall, %.2f us CPU; floor %.2f us CPU (%.2f wall) = %.0fx "
-                "real time; the conversion costs %.2fx the floor (CPU)\n",
-                1e6 * wall / frames, 1e6 * cpu / frames, 1e6 * floor.cpu, 1e6 * floor.wall,
-                kFrameSeconds / floor.cpu, cpu / frames / floor.cpu);
+    std::printf(
+        "  per frame: %.2f us wall, %.2f us CPU; floor %.2f us CPU (%.2f wall) = %.0fx "
+        "real time; the conversion costs %.2fx the floor (CPU)\n",
+        1e6 * wall / frames, 1e6 * cpu / frames, 1e6 * floor.cpu, 1e6 * floor.wall,
+        kFrameSeconds / floor.cpu, cpu / frames / floor.cpu);
 
     if (std::FILE* out = std::fopen(results.c_str(), "w")) {
         std::fprintf(out, "%.17g %d %.17g %.17g %.17g %.17g %.17g %.17g\n", audio, frames, wall,
@@ -302,9 +302,9 @@ int ConvertAndReport(const std::filesystem::path& wave, const std::filesystem::p
 bool ReadResult(const std::filesystem::path& path, Result& r) {
     std::FILE* in = std::fopen(path.c_str(), "r");
     if (!in) return false;
-    const bool read = std::fscanf(in, "%lf %d %lf %lf %lf %lf %lf %lf", &r.audio, &r.frames,
-                                  &r.wall, &r.cpu, &r.floorCpu, &r.floorWall, &r.peakRssMb,
-                                  &r.diskMb) == 8;
+    const bool read =
+        std::fscanf(in, "%lf %d %lf %lf %lf %lf %lf %lf", &r.audio, &r.frames, &r.wall, &r.cpu,
+                    &r.floorCpu, &r.floorWall, &r.peakRssMb, &r.diskMb) == 8;
     std::fclose(in);
     return read;
 }
@@ -312,9 +312,8 @@ bool ReadResult(const std::filesystem::path& path, Result& r) {
 // One line per length; per-frame costs also relative to the first length's.
 void PrintTable(const std::vector<Result>& results) {
     if (results.empty()) return;
-    std::printf("\n%8s %8s %9s %9s %10s %10s %10s %9s %9s %10s\n", "audio s", "frames",
-                "RT wall", "RT CPU", "us/frame", "vs first", "floor us", "x floor", "RSS MB",
-                "temp MB");
+    std::printf("\n%8s %8s %9s %9s %10s %10s %10s %9s %9s %10s\n", "audio s", "frames", "RT wall",
+                "RT CPU", "us/frame", "vs first", "floor us", "x floor", "RSS MB", "temp MB");
     const double first = results.front().cpu / results.front().frames;
     for (const Result& r : results) {
         const double perFrame = r.cpu / r.frames;
@@ -323,9 +322,10 @@ void PrintTable(const std::vector<Result>& results) {
                     100.0 * (perFrame / first - 1.0), 1e6 * r.floorCpu, perFrame / r.floorCpu,
                     r.peakRssMb, r.diskMb);
     }
-    std::printf("(RT: audio seconds per wall / CPU second; us/frame, floor and x floor in CPU "
-                "time; floor = the three bare transforms of a frame, at %.0fx real time)\n",
-                kFrameSeconds / results.front().floorCpu);
+    std::printf(
+        "(RT: audio seconds per wall / CPU second; us/frame, floor and x floor in CPU "
+        "time; floor = the three bare transforms of a frame, at %.0fx real time)\n",
+        kFrameSeconds / results.front().floorCpu);
 }
 
 // Synthesizes `seconds` of melody and has a child process convert it.

@@ -9,10 +9,10 @@
 // when the frame was computed.
 //
 // Blocks are added in order (AddBlock), then frames are computed in order 0, 1, 2 ... once each
-// (ComputeFrame); afterwards the analyser is only read. ReadSamples returns a pointer into a scratch
-// area shared by all analysers on the calling thread, ReadSpectrum one into this analyser's area
-// for that size: a caller that needs a result after its next read copies it first. One analyser is
-// for one thread at a time.
+// (ComputeFrame); afterwards the analyser is only read. ReadSamples returns a pointer into a
+// scratch area shared by all analysers on the calling thread, ReadSpectrum one into this analyser's
+// area for that size: a caller that needs a result after its next read copies it first. One
+// analyser is for one thread at a time.
 #pragma once
 
 #include <array>

@@ -175,7 +175,8 @@ TEST_F(EngineTest, AStoreThatCannotBeWrittenEndsTheRun) {
         test::FileSizeLimit limit(16 * 1024);
         ASSERT_TRUE(limit.Active());
         EXPECT_EQ(Run(path), EngineError::TempFileFailed) << blocks << " blocks";
-        EXPECT_EQ(m_recorder.Last(), (Report{0, 0.0, 0, static_cast<int>(EngineError::TempFileFailed)}));
+        EXPECT_EQ(m_recorder.Last(),
+                  (Report{0, 0.0, 0, static_cast<int>(EngineError::TempFileFailed)}));
         EXPECT_EQ(m_engine->GetAnalyzer(), nullptr);
     }
 }

@@ -31,6 +31,12 @@ AppTestEnvironment::AppTestEnvironment(int& argc, char** argv) : m_app(argc, arg
     m_hadTmpDir = qEnvironmentVariableIsSet("TMPDIR");
     m_savedTmpDir = qgetenv("TMPDIR");
     qputenv("TMPDIR", QFile::encodeName(tempFolder()));
+    // The single-instance socket lives in the runtime folder: one of the run's own.
+    const QString runtime = m_scratch.filePath(QStringLiteral("runtime"));
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    m_savedRuntimeDir = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
     g_environment = this;
     ResetSettings();
 }
@@ -41,6 +47,11 @@ AppTestEnvironment::~AppTestEnvironment() {
         qputenv("TMPDIR", m_savedTmpDir);
     } else {
         qunsetenv("TMPDIR");
+    }
+    if (m_savedRuntimeDir.isEmpty()) {
+        qunsetenv("XDG_RUNTIME_DIR");
+    } else {
+        qputenv("XDG_RUNTIME_DIR", m_savedRuntimeDir);
     }
     g_environment = nullptr;
 }

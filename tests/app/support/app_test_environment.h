@@ -1,8 +1,8 @@
 // The shared fixture of the desktop program's Qt tests.
 //
 // PITCHLOOM_APP_TEST_MAIN(TestClass) gives a test program its main: it owns the application
-// object, points the per-user settings (QSettings' INI files) and the temporary folder ($TMPDIR)
-// at a scratch folder for the run, runs the test class and restores both afterwards. Between
+// object, points the per-user settings (QSettings' INI files), the temporary folder ($TMPDIR)
+// and the runtime folder ($XDG_RUNTIME_DIR) at a scratch folder for the run, runs the test class and restores them afterwards. Between
 // tests, ResetSettings() empties the settings and writes the quiet start-up values the tests rely
 // on (no first-start dialogs, no playback, no beep, no MIDI Option dialog when adding files).
 #pragma once
@@ -34,11 +34,16 @@ class AppTestEnvironment {
     QString NewFolder(const QString& name);
 
   private:
-    QApplication m_app;
+    // Points $TMPDIR and $XDG_RUNTIME_DIR at the scratch folder, before the application starts.
+    bool RedirectFolders();
+
     QTemporaryDir m_scratch;
-    QString m_savedSettingsPath;
     QByteArray m_savedTmpDir;
+    QByteArray m_savedRuntimeDir;
     bool m_hadTmpDir = false;
+    bool m_redirected;
+    QApplication m_app;
+    QString m_savedSettingsPath;
     int m_folders = 0;
 };
 

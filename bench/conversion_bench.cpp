@@ -24,6 +24,8 @@
 #include <vector>
 
 #include "engine/conversion_engine.h"
+#include "engine/signal_layout.h"
+#include "job/conversion_job.h"
 #include "job/midi_options.h"
 #include "midi/midi_file_builder.h"
 #include "support/sung_melody.h"
@@ -45,11 +47,11 @@ struct Report {
 class Timeline {
   public:
     pitchloom::EngineCallback Callback() {
-        return [this](int state, double fraction, int, int error) {
+        return [this](EngineState state, double fraction, int, pitchloom::EngineError error) {
             std::lock_guard lock(m_mutex);
-            m_reports.push_back({state, fraction, Clock::now()});
-            if (state == 0) {
-                m_error = error;
+            m_reports.push_back({pitchloom::StageNumber(state), fraction, Clock::now()});
+            if (state == EngineState::Idle) {
+                m_error = static_cast<int>(error);
                 m_done = true;
                 m_finished.notify_all();
             }
@@ -129,8 +131,9 @@ int ConvertAndReport(const std::filesystem::path& wave) {
     const pitchloom::MidiOptions options;
     const double cpuStart = CpuSeconds();
     const Clock::time_point start = Clock::now();
-    engine->Start(wave.string(), 1, options.EveryTransitionOnsets(), options.TransitionOnsets(),
-                  options.BrightnessGain, timeline.Callback());
+    engine->Start(
+        pitchloom::EngineOptionsFor(pitchloom::MakeConversionJob(wave.string(), options), true),
+        timeline.Callback());
     const int error = timeline.Wait();
     const Clock::time_point converted = Clock::now();
     pitchloom::MidiFileBuilder builder;
@@ -140,7 +143,8 @@ int ConvertAndReport(const std::filesystem::path& wave) {
     const Clock::time_point end = Clock::now();
     const double cpu = CpuSeconds() - cpuStart;
 
-    const double audio = engine->GetFrameCount() * 512.0 / 44100.0;
+    const double audio = engine->GetFrameCount() * pitchloom::layout::kHop /
+                         static_cast<double>(pitchloom::layout::kSampleRate);
     const double wall = Seconds(start, end);
     std::printf("\n%.0f s of audio (%d frames): %s, MIDI %s\n", audio, engine->GetFrameCount(),
                 error == 0 ? "converted" : "FAILED", saved ? "saved" : "NOT SAVED");

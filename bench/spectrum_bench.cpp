@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "engine/conversion_engine.h"
+#include "engine/signal_layout.h"
 #include "platform/dsp.h"
 
 namespace {
@@ -44,10 +45,13 @@ double WallSeconds() {
         .count();
 }
 using pitchloom::ConversionEngine;
+using pitchloom::EngineError;
+using pitchloom::EngineStartOptions;
 using pitchloom::EngineState;
+using pitchloom::StageNumber;
 
-constexpr int kSampleRate = 44100;  // Hz
-constexpr int kFrameSamples = 512;
+constexpr int kSampleRate = pitchloom::layout::kSampleRate;
+constexpr int kFrameSamples = pitchloom::layout::kHop;
 constexpr double kTwoPi = 6.283185307179586;
 constexpr double kNoteSeconds = 0.4;
 constexpr double kRestSeconds = 0.1;
@@ -133,7 +137,9 @@ RunTimes Convert(ConversionEngine& engine, const std::string& path) {
     double enteredCpu[7] = {};
     double enteredWall[7] = {};
     int current = 0;
-    auto callback = [&](int state, double fraction, int count, int error) {
+    auto callback = [&](EngineState reported, double fraction, int count, EngineError result) {
+        const int state = StageNumber(reported);
+        const int error = static_cast<int>(result);
         const double cpu = ThreadCpuSeconds();
         const double wall = WallSeconds();
         std::lock_guard lock(mutex);
@@ -154,7 +160,9 @@ RunTimes Convert(ConversionEngine& engine, const std::string& path) {
             done.notify_all();
         }
     };
-    engine.Start(path, 1, 0, 0, 8, callback);
+    EngineStartOptions options;
+    options.wavePath = path;
+    engine.Start(options, callback);
     std::unique_lock lock(mutex);
     done.wait(lock, [&] { return finished; });
     return times;
@@ -254,8 +262,8 @@ int main(int argc, char** argv) {
             return 1;
         }
         frames = t.frames;
-        const int storing = static_cast<int>(EngineState::Storing);
-        const int transforming = static_cast<int>(EngineState::Transforming);
+        const int storing = StageNumber(EngineState::Storing);
+        const int transforming = StageNumber(EngineState::Transforming);
         storingCpu.push_back(t.stageCpu[storing] / frames);
         transformingCpu.push_back(t.stageCpu[transforming] / frames);
         storingWall.push_back(t.stageWall[storing] / frames);

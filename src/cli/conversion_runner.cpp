@@ -5,15 +5,15 @@
 
 namespace pitchloom::cli {
 
-EngineError RunConversion(ConversionEngine& engine, const std::string& path, int normalise,
-                          const MidiOptions& options, const ProgressFunction& onProgress) {
+EngineError RunConversion(ConversionEngine& engine, const EngineStartOptions& options,
+                          const ProgressFunction& onProgress) {
     std::mutex mutex;
     std::condition_variable ended;
     bool done = false;
-    int error = 0;
-    auto callback = [&](int state, double fraction, int /*count*/, int result) {
-        if (state != static_cast<int>(EngineState::Idle)) {
-            if (onProgress) onProgress(static_cast<EngineState>(state), fraction);
+    EngineError error = EngineError::None;
+    auto callback = [&](EngineState state, double fraction, int /*count*/, EngineError result) {
+        if (state != EngineState::Idle) {
+            if (onProgress) onProgress(state, fraction);
             return;
         }
         std::lock_guard lock(mutex);
@@ -21,11 +21,10 @@ EngineError RunConversion(ConversionEngine& engine, const std::string& path, int
         done = true;
         ended.notify_one();
     };
-    engine.Start(path, normalise, options.EveryTransitionOnsets(), options.TransitionOnsets(),
-                 options.BrightnessGain, callback);
+    engine.Start(options, callback);
     std::unique_lock lock(mutex);
     ended.wait(lock, [&] { return done; });
-    return static_cast<EngineError>(error);
+    return error;
 }
 
 }  // namespace pitchloom::cli

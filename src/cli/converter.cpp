@@ -8,9 +8,7 @@
 #include "job/conversion_job.h"
 #include "job/instrument_names.h"
 #include "job/string_table.h"
-#include "midi/midi_file_builder.h"
 #include "midi/midi_instrument_change.h"
-#include "conversion/output_naming.h"
 #include "platform/replace_file.h"
 
 namespace pitchloom::cli {
@@ -32,7 +30,7 @@ Converter::Converter(const CliOptions& options, std::FILE* out, std::FILE* err)
     : m_options(options),
       m_out(out),
       m_err(err),
-      m_progress(!options.quiet),
+      m_progress(stderr, !options.quiet && ProgressLine::IsTerminal(stderr)),
       m_engine(CreateConversionEngine()) {}
 
 void Converter::Fail(const std::string& file, const std::string& problem) {
@@ -52,24 +50,28 @@ int Converter::ConvertAll() {
 
 bool Converter::Convert(const std::string& wavePath) {
     m_progress.BeginFile(wavePath);
+    const ConversionJob job = MakeConversionJob(wavePath, m_options.midi);
+    EngineStartOptions start = EngineOptionsFor(job, m_options.normalise != 0);
+    start.wavePath = wavePath;
     const EngineError error =
-        RunConversion(*m_engine, wavePath, m_options.normalise, m_options.midi,
-                      [this](EngineState state, double fraction) {
-                          m_progress.Update(state, fraction);
-                          ReportStage(state, fraction);
-                      });
+        RunConversion(*m_engine, start, [this](EngineState state, double fraction) {
+            m_progress.Update(state, fraction);
+            ReportStage(state, fraction);
+        });
     m_progress.Clear();
+    const JobSettlement settled = SettleFinishedJob(*m_engine, job, error, OutputChoices());
     if (m_options.verbose) {
         std::fprintf(m_out, "%s: %s\n", wavePath.c_str(),
-                     error == EngineError::None
-                         ? "converted"
-                         : StringText(EngineErrorStringId(static_cast<int>(error))));
+                     error == EngineError::None ? "converted" : StringText(settled.statusText));
     }
-    if (error != EngineError::None) {
-        Fail(wavePath, StringText(EngineErrorStringId(static_cast<int>(error))));
+    if (settled.outcome != JobOutcome::Saved) {
+        ReportFailure(wavePath, settled);
         return false;
     }
-    return SaveMidiFile(wavePath) && SaveFrames(wavePath);
+    if (!m_options.quiet) {
+        std::fprintf(m_out, "%s -> %s\n", wavePath.c_str(), settled.MidiPath().c_str());
+    }
+    return SaveFrames(wavePath);
 }
 
 // In verbose mode every stage's start and end gets a line.
@@ -80,25 +82,21 @@ void Converter::ReportStage(EngineState state, double fraction) {
                  fraction == 0.0 ? "started" : "done", m_engine->GetFrameCount());
 }
 
-bool Converter::SaveMidiFile(const std::string& wavePath) {
-    const ConversionJob job = MakeConversionJob(wavePath, m_options.midi);
+OutputSettings Converter::OutputChoices() const {
     OutputSettings output;
     output.WhichFolder = m_options.outputDir.empty() ? 1 : 0;
     output.SaveFolder = WithSlash(m_options.outputDir);
     output.Overwrite = m_options.overwrite ? 1 : 0;
-    const std::string folder = GetOutputFolder(job.waveFolder, output);
-    const std::string midiPath = folder + MakeMidiFileName(folder, job.waveName, output);
+    return output;
+}
 
-    MidiFileBuilder builder;
-    builder.WriteHeader(job.options);
-    builder.WriteEvents(*m_engine);
-    if (!builder.Save(midiPath)) {
-        Fail(wavePath, std::string(StringText(kStrCannotSave)) + " (" + midiPath + ": " +
-                           builder.LastSaveError().message() + ")");
-        return false;
+// A failed save names the file it tried and the system's reason after the program's own text.
+void Converter::ReportFailure(const std::string& wavePath, const JobSettlement& settled) {
+    std::string problem = StringText(settled.statusText);
+    if (settled.saveError) {
+        problem += " (" + settled.MidiPath() + ": " + settled.saveError.message() + ")";
     }
-    if (!m_options.quiet) std::fprintf(m_out, "%s -> %s\n", wavePath.c_str(), midiPath.c_str());
-    return true;
+    Fail(wavePath, problem);
 }
 
 bool Converter::SaveFrames(const std::string& wavePath) {

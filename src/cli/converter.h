@@ -8,6 +8,8 @@
 
 #include "cli/cli_options.h"
 #include "cli/progress_line.h"
+#include "conversion/job_settlement.h"
+#include "conversion/output_naming.h"
 #include "engine/conversion_engine.h"
 
 namespace pitchloom::cli {
@@ -25,7 +27,8 @@ class Converter {
   private:
     // Converts one wave file; false after a failure, which it has reported.
     bool Convert(const std::string& wavePath);
-    bool SaveMidiFile(const std::string& wavePath);
+    OutputSettings OutputChoices() const;
+    void ReportFailure(const std::string& wavePath, const JobSettlement& settled);
     bool SaveFrames(const std::string& wavePath);
     void ReportStage(EngineState state, double fraction);
     void Fail(const std::string& file, const std::string& problem);

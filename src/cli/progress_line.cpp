@@ -2,67 +2,75 @@
 
 #include <unistd.h>
 
-#include <array>
 #include <cmath>
+#include <iterator>
+
+#include "conversion/conversion_timing.h"
+#include "conversion/progress_display.h"
 
 namespace pitchloom::cli {
 
 namespace {
 
-// Typical shares of a conversion's time per stage (Opening ... Deciding), used to turn the stage
-// and its fraction into one percentage and a remaining time.
-constexpr std::array<double, 7> kStageWeights = {0.0, 0.0, 0.01, 0.02, 0.70, 0.22, 0.05};
-constexpr auto kRedrawInterval = std::chrono::milliseconds(100);
+// The line is redrawn at most this often within a stage; every stage's start and end is drawn.
+constexpr std::uint32_t kRedrawIntervalMs = 100;
+// Below this share done, the time taken says too little to extrapolate from.
+constexpr double kFirstEstimateShare = 0.02;
+constexpr int kPercent = 100;
 
 }  // namespace
 
-ProgressLine::ProgressLine(bool enabled) : m_enabled(enabled && ::isatty(STDERR_FILENO) == 1) {}
+ProgressLine::ProgressLine(std::FILE* out, bool enabled, MultimediaClock clock)
+    : m_out(out), m_enabled(enabled), m_clock(std::move(clock)) {}
+
+bool ProgressLine::IsTerminal(std::FILE* stream) { return ::isatty(::fileno(stream)) == 1; }
 
 double ProgressLine::OverallFraction(EngineState state, double fraction) {
-    const auto stage = static_cast<std::size_t>(state);
-    if (stage >= kStageWeights.size()) return 0.0;
-    double done = 0.0;
-    for (std::size_t s = 0; s < stage; ++s) done += kStageWeights[s];
-    return done + kStageWeights[stage] * fraction;
+    static const BarWeights kShares = DefaultBarWeights();
+    const StageAndBar shown = StageAndBarFor(state, static_cast<int>(fraction * kPercent), kShares);
+    return static_cast<double>(shown.bar) / kFullProgressBar;
 }
 
 const char* ProgressLine::StageName(EngineState state) {
     static constexpr const char* kNames[] = {"Idle",         "Opening",   "Reading", "Storing",
                                              "Transforming", "Analysing", "Deciding"};
-    const auto stage = static_cast<std::size_t>(state);
+    const auto stage = static_cast<std::size_t>(StageNumber(state));
     return stage < std::size(kNames) ? kNames[stage] : "";
 }
 
 void ProgressLine::BeginFile(const std::string& name) {
     m_name = name;
-    m_start = std::chrono::steady_clock::now();
-    m_lastDraw = {};
+    m_start = m_clock();
+    m_drawnForThisFile = false;
 }
 
 void ProgressLine::Update(EngineState state, double fraction) {
     if (!m_enabled) return;
-    const auto now = std::chrono::steady_clock::now();
-    if (fraction > 0.0 && fraction < 1.0 && now - m_lastDraw < kRedrawInterval) return;
-    m_lastDraw = now;
-    const double overall = OverallFraction(state, fraction);
-    const double elapsed = std::chrono::duration<double>(now - m_start).count();
-    std::string remaining = "-:--";
-    if (overall > 0.02) {
-        const long seconds = std::lround(elapsed * (1.0 - overall) / overall);
-        char text[32];
-        std::snprintf(text, sizeof text, "%ld:%02ld", seconds / 60, seconds % 60);
-        remaining = text;
+    const std::uint32_t now = m_clock();
+    const bool stageEdge = fraction <= 0.0 || fraction >= 1.0;
+    if (!stageEdge && m_drawnForThisFile && ClockDifference(now, m_lastDraw) < kRedrawIntervalMs) {
+        return;
     }
-    std::fprintf(stderr, "\r\033[K%s: %s %3d%%, %s left", m_name.c_str(), StageName(state),
-                 static_cast<int>(overall * 100.0), remaining.c_str());
-    std::fflush(stderr);
+    m_lastDraw = now;
+    m_drawnForThisFile = true;
+    const double overall = OverallFraction(state, fraction);
+    std::string remaining = "-:--";
+    if (overall > kFirstEstimateShare) {
+        const double elapsedMs = ClockDifference(now, m_start);
+        const double remainingMs = std::round(elapsedMs * (1.0 - overall) / overall);
+        remaining = FormatRemainingTime(RemainingMinutesSeconds(
+            static_cast<std::uint32_t>(std::fmin(remainingMs, static_cast<double>(UINT32_MAX)))));
+    }
+    std::fprintf(m_out, "\r\033[K%s: %s %3d%%, %s left", m_name.c_str(), StageName(state),
+                 static_cast<int>(overall * kPercent), remaining.c_str());
+    std::fflush(m_out);
     m_drawn = true;
 }
 
 void ProgressLine::Clear() {
     if (!m_drawn) return;
-    std::fprintf(stderr, "\r\033[K");
-    std::fflush(stderr);
+    std::fprintf(m_out, "\r\033[K");
+    std::fflush(m_out);
     m_drawn = false;
 }
 

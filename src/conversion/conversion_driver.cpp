@@ -2,9 +2,7 @@
 
 #include <limits>
 
-#include "job/string_table.h"
-#include "midi/midi_file_builder.h"
-#include "conversion/output_naming.h"
+#include "conversion/job_settlement.h"
 
 namespace pitchloom {
 
@@ -12,7 +10,9 @@ namespace {
 
 constexpr int kPercent = 100;
 
-bool IsTimedStage(int state) { return state >= kFirstTimedStage && state <= kLastStage; }
+bool IsTimedStage(EngineState state) {
+    return StageNumber(state) >= kFirstTimedStage && StageNumber(state) <= kLastStage;
+}
 
 }  // namespace
 
@@ -24,27 +24,28 @@ ConversionDriver::ConversionDriver(IConversionEngine& engine, ConversionJobList&
       m_settings(settings),
       m_display(display),
       m_clock(std::move(clock)) {
-    m_timing.barWeight[static_cast<int>(EngineState::Opening)] = 1;
+    m_timing.barWeight = DefaultBarWeights();
     for (int k = kFirstTimedStage; k <= kLastStage; ++k) {
         m_timing.barWeight[k] = m_settings.Read(settings::kBarWeight[k - kFirstTimedStage]);
     }
 }
 
-void ConversionDriver::HandleReport(int state, double fraction, int count, int error) {
+void ConversionDriver::HandleReport(EngineState state, double fraction, int count,
+                                    EngineError error) {
     OnEngineTime(state, count);
     OnEngineProgress(state, static_cast<int>(fraction * kPercent));
-    if (state == static_cast<int>(EngineState::Idle)) {
+    if (state == EngineState::Idle) {
         OnEngineDone(error);
     }
 }
 
-int ConversionDriver::OnEngineTime(int state, int count) {
+int ConversionDriver::OnEngineTime(EngineState state, int count) {
     const std::uint32_t now = m_clock();
     ConversionTiming& t = m_timing;
     if (count == 0) {
         t.stageStart = now;
         t.stagePause = 0;
-        if (state == static_cast<int>(EngineState::Reading)) {
+        if (state == EngineState::Reading) {
             BeginJobTiming(now);
         }
     } else if (static_cast<std::uint32_t>(count) == t.frameCount) {
@@ -76,31 +77,31 @@ void ConversionDriver::BeginJobTiming(std::uint32_t now) {
     t.jobStart = now;
 }
 
-void ConversionDriver::EndStage(int state, std::uint32_t now) {
+void ConversionDriver::EndStage(EngineState state, std::uint32_t now) {
     ConversionTiming& t = m_timing;
     t.stageEnd = now;
     t.stageElapsed = ClockDifference(ClockDifference(now, t.stageStart), t.stagePause);
     if (!IsTimedStage(state)) {
         return;
     }
-    t.stagePaused[state] = t.stagePause;
-    t.measured[state] = t.stageElapsed;
+    t.stagePaused[StageNumber(state)] = t.stagePause;
+    t.measured[StageNumber(state)] = t.stageElapsed;
     // The stage's pause now counts among the ended stages' pauses, and only there.
     t.stagePause = 0;
-    constexpr int kTransforming = static_cast<int>(EngineState::Transforming);
-    constexpr int kAnalysing = static_cast<int>(EngineState::Analysing);
+    constexpr int kTransforming = StageNumber(EngineState::Transforming);
+    constexpr int kAnalysing = StageNumber(EngineState::Analysing);
     // After the long spectrum stage, and again after the analysis, the estimate follows how much
     // faster or slower than the profile this job runs. A zero saved time keeps the estimate.
-    if (state == kTransforming) {
+    if (state == EngineState::Transforming) {
         t.estimate = RebasedEstimate(t.savedTotal, t.measured[kTransforming],
                                      t.saved[kTransforming], t.frameRatio)
                          .value_or(t.estimate);
-    } else if (state == kAnalysing) {
+    } else if (state == EngineState::Analysing) {
         t.estimate =
             RebasedEstimate(t.savedTotal, t.measured[kTransforming] + t.measured[kAnalysing],
                             t.saved[kTransforming] + t.saved[kAnalysing], t.frameRatio)
                 .value_or(t.estimate);
-    } else if (state == kLastStage) {
+    } else if (state == EngineState::Deciding) {
         LearnProfile();
     }
 }
@@ -135,7 +136,7 @@ void ConversionDriver::DrawRemainingTime() {
     m_lastTime = time;
 }
 
-int ConversionDriver::OnEngineProgress(int state, int percent) {
+int ConversionDriver::OnEngineProgress(EngineState state, int percent) {
     const StageAndBar shown = StageAndBarFor(state, percent, m_timing.barWeight);
     if (shown.stage != kStageUnchanged) {
         ShowStage(shown.stage);
@@ -158,7 +159,7 @@ void ConversionDriver::SetProgress(int units) {
     m_display.SetProgress(units);
 }
 
-int ConversionDriver::OnEngineDone(int code) {
+int ConversionDriver::OnEngineDone(EngineError code) {
     m_display.StopTimers();
     SettleJob(code);
     m_converting = 0;
@@ -172,37 +173,35 @@ int ConversionDriver::OnEngineDone(int code) {
     DrawRemainingTime();
     SetProgress(0);
     // After a stop the queue halts until the user starts it again.
-    if (code != static_cast<int>(EngineError::Stopped) && m_list.CountWaiting() > 0) {
+    if (code != EngineError::Stopped && m_list.CountWaiting() > 0) {
         StartNextJob();
     }
     return 0;
 }
 
-void ConversionDriver::SettleJob(int code) {
-    if (code == static_cast<int>(EngineError::None)) {
-        SaveMidiFile();
-    } else if (code == static_cast<int>(EngineError::Stopped)) {
-        m_list.SetStopped();
-    } else if (const int text = EngineErrorStringId(code); text != kStrNone) {
-        m_list.SetError(text);
+void ConversionDriver::SettleJob(EngineError code) {
+    // The output choices are read only for a job that has a file to save.
+    const OutputSettings output = code == EngineError::None ? OutputChoices() : OutputSettings{};
+    const JobSettlement settled = SettleFinishedJob(m_engine, m_job, code, output);
+    switch (settled.outcome) {
+        case JobOutcome::Saved:
+            m_list.SetDone(settled.folder, settled.name);
+            break;
+        case JobOutcome::Stopped:
+            m_list.SetStopped();
+            break;
+        case JobOutcome::Failed:
+            if (settled.statusText != kStrNone) m_list.SetError(settled.statusText);
+            break;
     }
 }
 
-void ConversionDriver::SaveMidiFile() {
-    MidiFileBuilder builder;
-    builder.WriteHeader(m_job.options);
-    builder.WriteEvents(m_engine);
+OutputSettings ConversionDriver::OutputChoices() {
     OutputSettings output;
     output.WhichFolder = m_settings.Read(settings::kWhichFolder);
     output.SaveFolder = m_settings.Read(settings::kSaveFolder, DefaultSaveFolder());
     output.Overwrite = m_settings.Read(settings::kOverwrite);
-    const std::string folder = GetOutputFolder(m_job.waveFolder, output);
-    const std::string name = MakeMidiFileName(folder, m_job.waveName, output);
-    if (builder.Save(folder + name)) {
-        m_list.SetDone(folder, name);
-    } else {
-        m_list.SetError(kStrCannotSave);
-    }
+    return output;
 }
 
 void ConversionDriver::ShowNextJob() {
@@ -231,13 +230,12 @@ bool ConversionDriver::StartNextJob() {
     m_display.JobStarting(m_job);
     EngineCallback callback = m_bridge;
     if (!callback) {
-        callback = [this](int state, double fraction, int count, int error) {
+        callback = [this](EngineState state, double fraction, int count, EngineError error) {
             HandleReport(state, fraction, count, error);
         };
     }
-    m_engine.Start(m_job.waveFolder + m_job.waveName, m_settings.Read(settings::kNormalize),
-                   m_job.options.EveryTransitionOnsets(), m_job.options.TransitionOnsets(),
-                   m_job.options.BrightnessGain, std::move(callback));
+    m_engine.Start(EngineOptionsFor(m_job, m_settings.IsSet(settings::kNormalize)),
+                   std::move(callback));
     return true;
 }
 
@@ -276,7 +274,7 @@ void ConversionDriver::Resume() {
 }
 
 void ConversionDriver::Cancel() {
-    if (m_engine.GetState() != static_cast<int>(EngineState::Idle)) {
+    if (m_engine.GetState() != EngineState::Idle) {
         m_engine.Stop();
     }
 }

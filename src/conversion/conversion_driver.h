@@ -18,14 +18,15 @@
 
 #include <string>
 
-#include "engine/conversion_engine.h"
-#include "job/conversion_job.h"
 #include "conversion/conversion_display.h"
 #include "conversion/conversion_job_list.h"
 #include "conversion/conversion_timing.h"
-#include "platform/multimedia_clock.h"
+#include "conversion/output_naming.h"
 #include "conversion/progress_display.h"
 #include "conversion/settings_store.h"
+#include "engine/conversion_engine.h"
+#include "job/conversion_job.h"
+#include "platform/multimedia_clock.h"
 
 namespace pitchloom {
 
@@ -41,15 +42,15 @@ class ConversionDriver {
     void SetEngineBridge(EngineCallback bridge) { m_bridge = std::move(bridge); }
 
     // One engine report, handled as OnEngineTime, OnEngineProgress (at the fraction as a
-    // truncated percentage) and, for the final report (state 0), OnEngineDone.
-    void HandleReport(int state, double fraction, int count, int error);
+    // truncated percentage) and, for the final report (state Idle), OnEngineDone.
+    void HandleReport(EngineState state, double fraction, int count, EngineError error);
 
     // Stage timing and the remaining time, for a report of `count` items in engine state `state`.
-    int OnEngineTime(int state, int count);
+    int OnEngineTime(EngineState state, int count);
     // The stage lamp and the progress bar.
-    int OnEngineProgress(int state, int percent);
-    // Settles the finished job by the engine's result code and starts the next one.
-    int OnEngineDone(int code);
+    int OnEngineProgress(EngineState state, int percent);
+    // Settles the finished job by the engine's result and starts the next one.
+    int OnEngineDone(EngineError code);
 
     // Makes the first waiting job (or, with none, a job of the default options) the current job
     // unless one is converting, and shows its names.
@@ -73,13 +74,13 @@ class ConversionDriver {
 
   private:
     void BeginJobTiming(std::uint32_t now);
-    void EndStage(int state, std::uint32_t now);
+    void EndStage(EngineState state, std::uint32_t now);
     void LearnProfile();
     void DrawRemainingTime();
     void ShowStage(int stage);
     void SetProgress(int units);
-    void SettleJob(int code);
-    void SaveMidiFile();
+    void SettleJob(EngineError code);
+    OutputSettings OutputChoices();
 
     IConversionEngine& m_engine;
     ConversionJobList& m_list;

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "job/settings_keys.h"
+
 namespace pitchloom {
 
 namespace {
@@ -59,6 +61,15 @@ std::optional<BarWeights> LearnedBarWeights(const StageTimes& measured) {
     for (int k = kFirstTimedStage; k <= kLastStage; ++k) {
         weights[k] = RoundHalfUpToInt(static_cast<double>(measured[k]) * kTimedBarShare /
                                       static_cast<double>(total));
+    }
+    return weights;
+}
+
+BarWeights DefaultBarWeights() {
+    BarWeights weights{};
+    weights[StageNumber(EngineState::Opening)] = 1;
+    for (int k = kFirstTimedStage; k <= kLastStage; ++k) {
+        weights[k] = settings::kBarWeight[k - kFirstTimedStage].fallback;
     }
     return weights;
 }

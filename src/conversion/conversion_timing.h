@@ -13,10 +13,12 @@
 #include <cstdint>
 #include <optional>
 
+#include "engine/engine_codes.h"
+
 namespace pitchloom {
 
-inline constexpr int kFirstTimedStage = 2;
-inline constexpr int kLastStage = 6;
+inline constexpr int kFirstTimedStage = StageNumber(EngineState::Reading);
+inline constexpr int kLastStage = StageNumber(EngineState::Deciding);
 // Share of the progress bar given to the timed stages together.
 inline constexpr int kTimedBarShare = 110;
 
@@ -58,6 +60,10 @@ std::optional<std::uint32_t> RebasedEstimate(std::uint32_t savedTotal, std::uint
 // Bar shares of stages 2-6 learned from their measured times: measured[k] x 110 / total, rounded
 // half up. None when the total is zero. Entries 0 and 1 are left 0.
 std::optional<BarWeights> LearnedBarWeights(const StageTimes& measured);
+
+// The bar shares a new installation starts with: 1 for stage 1 and the stored defaults of stages
+// 2-6 (1, 3, 85, 20, 1).
+BarWeights DefaultBarWeights();
 
 // The sum of stages 2-6 modulo 2^32.
 std::uint32_t SumOfTimedStages(const StageTimes& times);

@@ -23,24 +23,25 @@ int ClampToInt(std::int64_t value) {
 
 }  // namespace
 
-StageAndBar StageAndBarFor(int state, int percent, const BarWeights& barWeight) {
-    if (state == static_cast<int>(EngineState::Idle)) {
+StageAndBar StageAndBarFor(EngineState state, int percent, const BarWeights& barWeight) {
+    if (state == EngineState::Idle) {
         return {percent >= kSuccessPercent ? 4 : 0,
                 percent > kSuccessPercent ? kFullProgressBar : 0};
     }
-    if (state < static_cast<int>(EngineState::Opening) || state > kLastStage) {
+    const int stage = StageNumber(state);
+    if (stage < StageNumber(EngineState::Opening) || stage > kLastStage) {
         return {kStageUnchanged, 0};
     }
     // The shares of the stages before this one, then this stage's share of its percentage.
     std::int64_t bar = 0;
-    for (int k = 1; k < state; ++k) {
+    for (int k = 1; k < stage; ++k) {
         bar += barWeight[k];
     }
-    bar += static_cast<std::int64_t>(static_cast<double>(barWeight[state]) * percent * 0.01);
-    if (state == kLastStage) {
+    bar += static_cast<std::int64_t>(static_cast<double>(barWeight[stage]) * percent * 0.01);
+    if (stage == kLastStage) {
         bar = std::min<std::int64_t>(bar, kFullProgressBar);
     }
-    return {kLampOfState[state], ClampToInt(bar)};
+    return {kLampOfState[stage], ClampToInt(bar)};
 }
 
 MinutesSeconds RemainingMinutesSeconds(std::uint32_t remainingMs) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "conversion/conversion_timing.h"
+#include "engine/engine_codes.h"
 
 namespace pitchloom {
 
@@ -20,9 +21,9 @@ struct StageAndBar {
 };
 
 // The stage indicator and bar value for a report of engine state `state` at `percent` percent.
-// The final report (state 0) shows a full bar and the last lamp after a success and an empty
+// The final report (state Idle) shows a full bar and the last lamp after a success and an empty
 // indicator after a failure; stage 6 caps the bar at its full width.
-StageAndBar StageAndBarFor(int state, int percent, const BarWeights& barWeight);
+StageAndBar StageAndBarFor(EngineState state, int percent, const BarWeights& barWeight);
 
 struct MinutesSeconds {
     int minutes;

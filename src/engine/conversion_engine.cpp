@@ -24,9 +24,9 @@ constexpr std::uint32_t kTransformingInterval = 20;
 constexpr std::uint32_t kAnalysingInterval = 50;
 constexpr std::uint32_t kDecidingInterval = 100;
 
-// 27.5 * 8192 / 44100: A0 in bins of the 8192-point spectrum. The searched pitches run from a
-// quarter tone below A0 to 2^7.375 times A0.
-constexpr double kA0Bin = 5.108390022675737;
+// The searched pitches run from a quarter tone below A0 to 2^7.375 times A0, in bins of the
+// 8192-point spectrum.
+constexpr double kA0Bin = layout::A0Bin(layout::kLargeFftSize);
 constexpr double kMinPitchOctaves = -0.041666666666666664;
 constexpr double kMaxPitchOctaves = 7.375;
 
@@ -75,7 +75,7 @@ class ConversionEngine::Run {
 void ConversionEngine::Run::EnterStage(EngineState state) {
     m_stage = state;
     m_engine.SetState(state);
-    if (m_callback) m_callback(static_cast<int>(state), 0.0, 0, 0);
+    if (m_callback) m_callback(state, 0.0, 0, EngineError::None);
 }
 
 void ConversionEngine::Run::WaitWhilePaused() {
@@ -88,15 +88,15 @@ bool ConversionEngine::Run::ProgressPoint(std::uint32_t i, std::uint32_t n,
                                           std::uint32_t interval) {
     if (i % interval != interval - 1) return true;
     if (m_callback) {
-        m_callback(static_cast<int>(m_stage), static_cast<double>(i + 1) / n,
-                   static_cast<int>(i + 1), 0);
+        m_callback(m_stage, static_cast<double>(i + 1) / n, static_cast<int>(i + 1),
+                   EngineError::None);
     }
     WaitWhilePaused();
     return !StopRequested();
 }
 
 void ConversionEngine::Run::FinishStage(std::uint32_t n) {
-    if (m_callback) m_callback(static_cast<int>(m_stage), 1.0, static_cast<int>(n), 0);
+    if (m_callback) m_callback(m_stage, 1.0, static_cast<int>(n), EngineError::None);
 }
 
 AnalysisContext ConversionEngine::Run::Context() const {
@@ -134,7 +134,7 @@ EngineError ConversionEngine::Run::Open() {
     if (StopRequested()) return EngineError::Stopped;
 
     m_engine.m_analyzer.reset();
-    m_engine.m_analyzer = SpectrumAnalyzer::Create(kSampleRate, kFftSize, kBlockSamples);
+    m_engine.m_analyzer = SpectrumAnalyzer::Create();
     if (!m_engine.m_analyzer) return EngineError::AnalyzerFailed;
     m_analyzerIsThisRuns = true;
 
@@ -255,9 +255,9 @@ void ConversionEngine::Run::ReportEnd(EngineError error) {
     m_engine.SetState(EngineState::Idle);
     if (!m_callback) return;
     if (error == EngineError::None) {
-        m_callback(0, 1.0, static_cast<int>(m_engine.m_frameCount), 0);
+        m_callback(EngineState::Idle, 1.0, static_cast<int>(m_engine.m_frameCount), error);
     } else {
-        m_callback(0, 0.0, 0, static_cast<int>(error));
+        m_callback(EngineState::Idle, 0.0, 0, error);
     }
 }
 
@@ -283,7 +283,7 @@ ConversionEngine::~ConversionEngine() {
     }
 }
 
-void ConversionEngine::SetState(EngineState state) { m_state.store(static_cast<int>(state)); }
+void ConversionEngine::SetState(EngineState state) { m_state.store(state); }
 
 void ConversionEngine::Worker() {
     // The run keeps its own copy of the callback: a Start from inside the final report replaces
@@ -293,19 +293,18 @@ void ConversionEngine::Worker() {
     run.ReportEnd(error);
 }
 
-int ConversionEngine::Start(const std::string& path, int normalise, int everyTransitionOnsets,
-                            int transitionOnsets, int brightnessGain, EngineCallback callback) {
+EngineState ConversionEngine::Start(const EngineStartOptions& options, EngineCallback callback) {
     // The run claims the engine before its worker exists, so that a second Start issued before the
     // worker has announced its first stage cannot put a second worker on the same engine.
-    int state = static_cast<int>(EngineState::Idle);
-    if (!m_state.compare_exchange_strong(state, static_cast<int>(EngineState::Opening))) {
+    EngineState state = EngineState::Idle;
+    if (!m_state.compare_exchange_strong(state, EngineState::Opening)) {
         return state;
     }
-    m_wavePath = path;
-    m_normalise = normalise;
-    m_everyTransitionOnsets = everyTransitionOnsets;
-    m_transitionOnsets = transitionOnsets;
-    m_brightnessIndex = brightnessGain + 1;
+    m_wavePath = options.wavePath;
+    m_normalise = options.normalise ? 1 : 0;
+    m_everyTransitionOnsets = options.everyTransitionOnsets ? 1 : 0;
+    m_transitionOnsets = options.transitionOnsets ? 1 : 0;
+    m_brightnessIndex = options.brightnessGain + 1;
     m_callback = std::move(callback);
     {
         // The previous worker has made its final report and touches nothing more; it may still be
@@ -324,9 +323,9 @@ int ConversionEngine::Start(const std::string& path, int normalise, int everyTra
     return m_state.load();
 }
 
-int ConversionEngine::Stop() {
-    const int state = m_state.load();
-    if (state != static_cast<int>(EngineState::Idle)) {
+EngineState ConversionEngine::Stop() {
+    const EngineState state = m_state.load();
+    if (state != EngineState::Idle) {
         m_stopFlag.store(1);
         m_pauseFlag.store(0);
     }
@@ -343,7 +342,7 @@ int ConversionEngine::Pause() {
     return 1;
 }
 
-int ConversionEngine::GetState() { return m_state.load(); }
+EngineState ConversionEngine::GetState() { return m_state.load(); }
 int ConversionEngine::IsPaused() { return m_pauseFlag.load(); }
 
 const FrameRecord* ConversionEngine::GetFrameRecord(int index) {

@@ -18,6 +18,7 @@
 
 #include "engine/engine_codes.h"
 #include "engine/frame_record.h"
+#include "engine/signal_layout.h"
 #include "engine/spectrum_analyzer.h"
 
 namespace pitchloom {
@@ -26,12 +27,13 @@ namespace pitchloom {
 class IConversionEngine {
   public:
     virtual ~IConversionEngine() = default;
-    virtual int Start(const std::string& path, int normalise, int everyTransitionOnsets,
-                      int transitionOnsets, int brightnessGain, EngineCallback callback) = 0;
-    virtual int Stop() = 0;
+    // Starts a run when the engine is idle; returns the state after the start (the running
+    // state, or the active state when a run was already going and nothing changed).
+    virtual EngineState Start(const EngineStartOptions& options, EngineCallback callback) = 0;
+    virtual EngineState Stop() = 0;
     virtual int Resume() = 0;
     virtual int Pause() = 0;
-    virtual int GetState() = 0;
+    virtual EngineState GetState() = 0;
     virtual int IsPaused() = 0;
     virtual const FrameRecord* GetFrameRecord(int index) = 0;
     virtual SpectrumAnalyzer* GetAnalyzer() = 0;
@@ -56,10 +58,8 @@ using ConversionEnginePtr = std::unique_ptr<ConversionEngine, ConversionEngineDe
 
 class ConversionEngine final : public IConversionEngine {
   public:
-    static constexpr int kBlockBytes = 1024;  // one block = one frame = 512 16-bit samples
-    static constexpr int kBlockSamples = 512;
-    static constexpr int kSampleRate = 44100;
-    static constexpr int kFftSize = 8192;
+    static constexpr int kBlockBytes = layout::kBlockBytes;  // one block is one frame
+    static constexpr int kBlockSamples = layout::kHop;
     static constexpr int kPauseSleepMs = 100;
 
     ConversionEngine();
@@ -67,12 +67,11 @@ class ConversionEngine final : public IConversionEngine {
     ConversionEngine(const ConversionEngine&) = delete;
     ConversionEngine& operator=(const ConversionEngine&) = delete;
 
-    int Start(const std::string& path, int normalise, int everyTransitionOnsets,
-              int transitionOnsets, int brightnessGain, EngineCallback callback) override;
-    int Stop() override;
+    EngineState Start(const EngineStartOptions& options, EngineCallback callback) override;
+    EngineState Stop() override;
     int Resume() override;
     int Pause() override;
-    int GetState() override;
+    EngineState GetState() override;
     int IsPaused() override;
     const FrameRecord* GetFrameRecord(int index) override;
     SpectrumAnalyzer* GetAnalyzer() override;
@@ -110,7 +109,7 @@ class ConversionEngine final : public IConversionEngine {
     std::uint32_t m_recordCount = 0;  // how many records m_frameRecords holds
     std::unique_ptr<SpectrumAnalyzer> m_analyzer;
     // Written by the user-interface thread or the worker and read afresh at every look.
-    std::atomic<int> m_state{0};
+    std::atomic<EngineState> m_state{EngineState::Idle};
     std::atomic<int> m_pauseFlag{0};
     std::atomic<int> m_stopFlag{0};
     double m_minPitchBin;

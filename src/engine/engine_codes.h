@@ -1,7 +1,8 @@
-// The engine's stage and result codes, as reported through the EngineCallback.
+// The engine's stage and result codes, the callback that reports them and the options of a run.
 #pragma once
 
 #include <functional>
+#include <string>
 
 namespace pitchloom {
 
@@ -28,9 +29,22 @@ enum class EngineError : int {
     Stopped = 9,
 };
 
+// The stage number of a state (0 Idle ... 6 Deciding), for tables indexed by stage.
+constexpr int StageNumber(EngineState state) { return static_cast<int>(state); }
+
 // Called on the worker thread with (state, fraction 0.0 ... 1.0, count, error). Every stage entry
-// reports (state, 0.0, 0, 0); every end of a run reports (0, ...) with the error, the state already
-// Idle. An empty callback means nothing is reported.
-using EngineCallback = std::function<void(int state, double fraction, int count, int error)>;
+// reports (state, 0.0, 0, None); every end of a run reports (Idle, ...) with the error, the state
+// already Idle. An empty callback means nothing is reported.
+using EngineCallback =
+    std::function<void(EngineState state, double fraction, int count, EngineError error)>;
+
+// What one run converts, and the job's choices that the analysis reads.
+struct EngineStartOptions {
+    std::string wavePath;
+    bool normalise = true;               // scale the samples to 0.99 of full scale first
+    bool everyTransitionOnsets = false;  // a new note at every note transition (onset mode 2)
+    bool transitionOnsets = false;       // new notes at transitions at all (onset mode 1 or 2)
+    int brightnessGain = 8;              // 0 ... 15; the engine keeps it plus 1
+};
 
 }  // namespace pitchloom

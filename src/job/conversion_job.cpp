@@ -19,4 +19,14 @@ ConversionJob MakeConversionJob(std::string_view wavePath, const MidiOptions& op
     return job;
 }
 
+EngineStartOptions EngineOptionsFor(const ConversionJob& job, bool normalise) {
+    EngineStartOptions start;
+    start.wavePath = job.waveFolder + job.waveName;
+    start.normalise = normalise;
+    start.everyTransitionOnsets = job.options.EveryTransitionOnsets() != 0;
+    start.transitionOnsets = job.options.TransitionOnsets() != 0;
+    start.brightnessGain = job.options.BrightnessGain;
+    return start;
+}
+
 }  // namespace pitchloom

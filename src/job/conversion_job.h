@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/engine_codes.h"
 #include "job/midi_options.h"
 
 namespace pitchloom {
@@ -20,5 +21,9 @@ struct ConversionJob {
 // A job for the wave file at wavePath: split into folder and name (a bare name lies in "./"), with
 // the options after the range rule and the name of their program.
 ConversionJob MakeConversionJob(std::string_view wavePath, const MidiOptions& options);
+
+// What the engine is started with for `job`: its wave file, the normalise setting and the
+// options of the job that the analysis reads.
+EngineStartOptions EngineOptionsFor(const ConversionJob& job, bool normalise);
 
 }  // namespace pitchloom

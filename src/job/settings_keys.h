@@ -57,7 +57,7 @@ inline constexpr int kLcidEnglish = 1033;
 inline constexpr int kLcidKorean = 1042;
 inline constexpr IntSetting kLcid{kOptionSection, "LCID", kLcidKorean};
 inline constexpr IntSetting kAutoStart{kOptionSection, "AutoStart", 0};
-inline constexpr IntSetting kNormalize{kOptionSection, "Normalize", 1};  // passed on as read
+inline constexpr IntSetting kNormalize{kOptionSection, "Normalize", 1};  // non-zero: normalise
 inline constexpr IntSetting kPlayWave{kOptionSection, "PlayWave", 1};
 inline constexpr IntSetting kSoundDone{kOptionSection, "SoundDone", 1};
 inline constexpr IntSetting kOverwrite{kOptionSection, "Overwrite", 0};

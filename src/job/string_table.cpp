@@ -216,7 +216,7 @@ const char* StringText(int id) {
     return entry->text;
 }
 
-int EngineErrorStringId(int engineError) {
+int EngineErrorStringId(EngineError error) {
     // Indexed by EngineError; 0 (success) and 9 (stopped) are not failures and have no text.
     static constexpr int kErrorText[] = {
         kStrNone,                     // None
@@ -230,10 +230,11 @@ int EngineErrorStringId(int engineError) {
         kStrCannotCreateTempFiles,    // TempFileFailed
         kStrNone,                     // Stopped
     };
-    if (engineError < 0 || engineError >= static_cast<int>(std::size(kErrorText))) {
+    const int code = static_cast<int>(error);
+    if (code < 0 || code >= static_cast<int>(std::size(kErrorText))) {
         return kStrNone;
     }
-    return kErrorText[engineError];
+    return kErrorText[code];
 }
 
 }  // namespace pitchloom

@@ -8,6 +8,8 @@
 
 #include <string_view>
 
+#include "engine/engine_codes.h"
+
 namespace pitchloom {
 
 // The translation context under which the GUI looks the texts up.
@@ -83,8 +85,8 @@ inline constexpr int kStrMidiFileCloseFailure = 57564;
 inline constexpr char kMakerAddressText[] = " https://www.tonquill.example";
 inline constexpr std::string_view kMakerWebAddress{kMakerAddressText + 1};
 
-// The status text of an engine result code (EngineError 0 ... 9): kStrNone for 0 (success),
-// 9 (stopped: the job goes back to waiting) and any unknown code.
-int EngineErrorStringId(int engineError);
+// The status text of an engine result: kStrNone for None (success), Stopped (the job goes back
+// to waiting) and any unknown code.
+int EngineErrorStringId(EngineError error);
 
 }  // namespace pitchloom

@@ -49,8 +49,10 @@ struct DriverRig {
         ASSERT_TRUE(driver.StartNextJob());
     }
 
-    void Report(int state, double fraction, int count, int error = 0) {
-        driver.HandleReport(state, fraction, count, error);
+    // A report by stage and error number, as the tables below write them.
+    void Report(int stage, double fraction, int count, int error = 0) {
+        driver.HandleReport(static_cast<EngineState>(stage), fraction, count,
+                            static_cast<EngineError>(error));
     }
 
     // Stage 1, then stages 2 to `lastStage`, each taking its duration on the clock.
@@ -252,7 +254,7 @@ TEST(ConversionDriver, SuccessSavesTheMidiFileAndStartsTheNextJob) {
     };
     EXPECT_EQ(rig.display.calls, expected);
     ASSERT_EQ(rig.engine.starts.size(), 2u);
-    EXPECT_EQ(rig.engine.starts[1].path, folder + "song2.wav");
+    EXPECT_EQ(rig.engine.starts[1].wavePath, folder + "song2.wav");
     EXPECT_TRUE(rig.driver.IsConverting());
 }
 
@@ -284,10 +286,10 @@ TEST(ConversionDriver, StopReturnsTheJobToWaitingAndHaltsTheQueue) {
     DriverRig rig(800);
     rig.QueueAndStart(2);
     rig.RunStages(kProfileLikeTimes, 4);
-    rig.engine.state = 4;
+    rig.engine.state = EngineState::Transforming;
     rig.driver.Cancel();
     EXPECT_EQ(rig.engine.stops, 1);
-    rig.engine.state = 0;
+    rig.engine.state = EngineState::Idle;
     rig.Finish(9);
     EXPECT_EQ(rig.list.log.back(), "SetStopped");
     EXPECT_TRUE(rig.settings.writes.empty());
@@ -335,11 +337,11 @@ TEST(ConversionDriver, StartHandsTheJobsEngineOptions) {
     options.BrightnessGain = 5;
     rig.QueueAndStart(1, options);
     ASSERT_EQ(rig.engine.starts.size(), 1u);
-    const ScriptedEngine::StartCall& call = rig.engine.starts[0];
-    EXPECT_EQ(call.path, rig.scratch.Folder() + "song1.wav");
-    EXPECT_EQ(call.normalise, 0);
-    EXPECT_EQ(call.everyTransitionOnsets, 1);
-    EXPECT_EQ(call.transitionOnsets, 1);
+    const EngineStartOptions& call = rig.engine.starts[0];
+    EXPECT_EQ(call.wavePath, rig.scratch.Folder() + "song1.wav");
+    EXPECT_FALSE(call.normalise);
+    EXPECT_TRUE(call.everyTransitionOnsets);
+    EXPECT_TRUE(call.transitionOnsets);
     EXPECT_EQ(call.brightnessGain, 5);
     EXPECT_EQ(rig.list.log, (std::vector<std::string>{"SetCurrentRow(0)", "SetConverting"}));
     EXPECT_FALSE(rig.driver.StartNextJob()) << "one job at a time";

@@ -10,13 +10,13 @@
 #include <utility>
 #include <vector>
 
+#include "conversion/conversion_display.h"
+#include "conversion/conversion_job_list.h"
+#include "conversion/settings_store.h"
 #include "engine/conversion_engine.h"
 #include "engine/frame_record.h"
 #include "job/conversion_job.h"
 #include "job/instrument_names.h"
-#include "conversion/conversion_display.h"
-#include "conversion/conversion_job_list.h"
-#include "conversion/settings_store.h"
 #include "support/fake_engine.h"
 
 namespace pitchloom::test {
@@ -156,29 +156,23 @@ class ScriptedEngine final : public FakeEngine {
   public:
     explicit ScriptedEngine(int frameCount) : FakeEngine({}, frameCount) {}
 
-    int Start(const std::string& path, int normalise, int everyTransitionOnsets,
-              int transitionOnsets, int brightnessGain, EngineCallback callback) override {
-        starts.push_back(
-            {path, normalise, everyTransitionOnsets, transitionOnsets, brightnessGain});
+    EngineState Start(const EngineStartOptions& options, EngineCallback callback) override {
+        starts.push_back(options);
         lastCallback = std::move(callback);
-        return 1;
+        return EngineState::Opening;
     }
-    int Stop() override { return ++stops; }
+    EngineState Stop() override {
+        ++stops;
+        return state;
+    }
     int Resume() override { return paused = 0; }
     int Pause() override { return paused = 1; }
-    int GetState() override { return state; }
+    EngineState GetState() override { return state; }
     int IsPaused() override { return paused; }
 
-    struct StartCall {
-        std::string path;
-        int normalise;
-        int everyTransitionOnsets;
-        int transitionOnsets;
-        int brightnessGain;
-    };
-    std::vector<StartCall> starts;
+    std::vector<EngineStartOptions> starts;
     EngineCallback lastCallback;
-    int state = 0;
+    EngineState state = EngineState::Idle;
     int paused = 0;
     int stops = 0;
 };

@@ -34,7 +34,8 @@ TEST(StageAndBarFor, EachStateLightsItsLampAndFillsItsShare) {
         {-1, 100, kStageUnchanged, 0},
     };
     for (const Case& c : cases) {
-        const StageAndBar shown = StageAndBarFor(c.state, c.percent, kOverfullWeights);
+        const StageAndBar shown =
+            StageAndBarFor(static_cast<EngineState>(c.state), c.percent, kOverfullWeights);
         EXPECT_EQ(shown.stage, c.stage) << "state " << c.state << " at " << c.percent << "%";
         EXPECT_EQ(shown.bar, c.bar) << "state " << c.state << " at " << c.percent << "%";
     }
@@ -42,8 +43,8 @@ TEST(StageAndBarFor, EachStateLightsItsLampAndFillsItsShare) {
 
 TEST(StageAndBarFor, DefaultSharesEndAtOneHundredEleven) {
     const BarWeights defaults = {0, 1, 1, 3, 85, 20, 1};
-    EXPECT_EQ(StageAndBarFor(6, 100, defaults).bar, 111);
-    EXPECT_EQ(StageAndBarFor(4, 100, defaults).bar, 90);
+    EXPECT_EQ(StageAndBarFor(EngineState::Deciding, 100, defaults).bar, 111);
+    EXPECT_EQ(StageAndBarFor(EngineState::Transforming, 100, defaults).bar, 90);
 }
 
 TEST(RemainingTime, RoundsToTheNearestSecondHalfUp) {

@@ -47,7 +47,9 @@ class EngineTest : public ::testing::Test {
         return path.string();
     }
 
-    int Run(const std::string& path) { return test::RunEngine(*m_engine, path, m_recorder); }
+    std::optional<EngineError> Run(const std::string& path) {
+        return test::RunEngine(*m_engine, test::DefaultRun(path), m_recorder);
+    }
 
     test::ScratchDir m_tmp;
     test::ScratchDir m_files;
@@ -57,7 +59,7 @@ class EngineTest : public ::testing::Test {
 };
 
 TEST_F(EngineTest, NewEngineIsEmptyAndIdle) {
-    EXPECT_EQ(m_engine->GetState(), 0);
+    EXPECT_EQ(m_engine->GetState(), EngineState::Idle);
     EXPECT_EQ(m_engine->IsPaused(), 0);
     EXPECT_EQ(m_engine->GetFrameCount(), 0);
     EXPECT_EQ(m_engine->GetFrameRecord(0), nullptr);
@@ -70,7 +72,7 @@ TEST_F(EngineTest, DataShorterThanABlockGivesNoFramesButEveryStage) {
     const auto path = m_files / "short.wav";
     const std::string data = test::SampleBytes(std::vector<std::int16_t>(512, 1000)).substr(1);
     test::WriteFile(path, test::Riff("WAVE", test::FormatChunk() + test::Chunk("data", data)));
-    ASSERT_EQ(Run(path.string()), 0);
+    ASSERT_EQ(Run(path.string()), EngineError::None);
     std::vector<Report> expected;
     for (int stage = 1; stage <= 6; ++stage) {
         expected.push_back({stage, 0.0, 0, 0});
@@ -84,7 +86,7 @@ TEST_F(EngineTest, DataShorterThanABlockGivesNoFramesButEveryStage) {
 }
 
 TEST_F(EngineTest, TrailingBytesAfterTheLastWholeBlockAreIgnored) {
-    ASSERT_EQ(Run(Wave("tail.wav", std::vector<std::int16_t>(5000, 1000))), 0);
+    ASSERT_EQ(Run(Wave("tail.wav", std::vector<std::int16_t>(5000, 1000))), EngineError::None);
     EXPECT_EQ(m_engine->GetDataBytes(), 10000);
     EXPECT_EQ(m_engine->GetFrameCount(), 9);
     EXPECT_EQ(m_engine->GetSampleRate(), 44100);
@@ -99,7 +101,7 @@ TEST_F(EngineTest, TrailingBytesAfterTheLastWholeBlockAreIgnored) {
 }
 
 TEST_F(EngineTest, ProgressPointsFollowEachStagesInterval) {
-    ASSERT_EQ(Run(Wave("long.wav", Blocks(1200))), 0);
+    ASSERT_EQ(Run(Wave("long.wav", Blocks(1200))), EngineError::None);
     struct StageCase {
         int stage;
         std::vector<int> counts;  // counts of the progress reports, then the stage's last report
@@ -151,15 +153,15 @@ TEST_F(EngineTest, BadFilesEndWithTheirError) {
     for (const BadCase& c : cases) {
         const auto path = m_files / c.name;
         test::WriteFile(path, c.bytes);
-        EXPECT_EQ(Run(path.string()), static_cast<int>(c.expected)) << c.name;
+        EXPECT_EQ(Run(path.string()), c.expected) << c.name;
         EXPECT_EQ(m_recorder.Last(), (Report{0, 0.0, 0, static_cast<int>(c.expected)}));
-        EXPECT_EQ(m_engine->GetState(), 0);
+        EXPECT_EQ(m_engine->GetState(), EngineState::Idle);
         if (c.expected == EngineError::UnsupportedFormat) {
             EXPECT_EQ(m_engine->GetChannels(), 2);  // the file's format, stored before the test
         }
     }
-    EXPECT_EQ(Run((m_files / "missing.wav").string()), static_cast<int>(EngineError::OpenFailed));
-    EXPECT_EQ(Run(m_files.path().string()), static_cast<int>(EngineError::OpenFailed));
+    EXPECT_EQ(Run((m_files / "missing.wav").string()), EngineError::OpenFailed);
+    EXPECT_EQ(Run(m_files.path().string()), EngineError::OpenFailed);
 }
 
 TEST_F(EngineTest, PartialLastBlockIsCompletedWithSilence) {
@@ -167,20 +169,20 @@ TEST_F(EngineTest, PartialLastBlockIsCompletedWithSilence) {
     const std::string samples = test::SampleBytes(std::vector<std::int16_t>(700, 1200));
     const auto path = m_files / "partial.wav";
     test::WriteFile(path, test::Riff("WAVE", test::FormatChunk() + Chunk("data", samples, 2048)));
-    ASSERT_EQ(Run(path.string()), 0);
+    ASSERT_EQ(Run(path.string()), EngineError::None);
     EXPECT_EQ(m_engine->GetFrameCount(), 2);
 }
 
 TEST_F(EngineTest, PathWithSpacesAndKoreanLetters) {
-    EXPECT_EQ(Run(Wave("노래 연습 1.wav", Blocks(30))), 0);
+    EXPECT_EQ(Run(Wave("노래 연습 1.wav", Blocks(30))), EngineError::None);
     EXPECT_EQ(m_engine->WavePath(), (m_files / "노래 연습 1.wav").string());
 }
 
 TEST_F(EngineTest, NullCallbackRunsIdentically) {
     const std::string path = Wave("quiet.wav", Blocks(40));
-    m_engine->Start(path, 1, 0, 0, 8, nullptr);
+    m_engine->Start(test::DefaultRun(path), nullptr);
     const auto deadline = std::chrono::steady_clock::now() + 30s;
-    while (m_engine->GetState() != 0) {
+    while (m_engine->GetState() != EngineState::Idle) {
         ASSERT_LT(std::chrono::steady_clock::now(), deadline);
         std::this_thread::sleep_for(5ms);
     }
@@ -190,14 +192,15 @@ TEST_F(EngineTest, NullCallbackRunsIdentically) {
 
 // A second Start is refused even when it comes before the worker has announced its first stage.
 TEST_F(EngineTest, StartWhileRunningAndStopWhileIdle) {
-    EXPECT_EQ(m_engine->Stop(), 0);
-    EXPECT_EQ(m_engine->GetState(), 0);
+    EXPECT_EQ(m_engine->Stop(), EngineState::Idle);
+    EXPECT_EQ(m_engine->GetState(), EngineState::Idle);
     m_engine->Pause();  // hold the run at its first pause point
     const std::string path = Wave("a.wav", Blocks(40));
     const std::string other = Wave("b.wav", Blocks(10));
-    m_engine->Start(path, 1, 0, 0, 8, m_recorder.Callback());
-    EXPECT_EQ(m_engine->GetState(), 1);
-    EXPECT_EQ(m_engine->Start(other, 1, 0, 0, 8, m_recorder.Callback()), 1);
+    m_engine->Start(test::DefaultRun(path), m_recorder.Callback());
+    EXPECT_EQ(m_engine->GetState(), EngineState::Opening);
+    EXPECT_EQ(m_engine->Start(test::DefaultRun(other), m_recorder.Callback()),
+              EngineState::Opening);
     m_engine->Resume();
     ASSERT_TRUE(m_recorder.WaitForEnd());
     std::this_thread::sleep_for(100ms);
@@ -209,9 +212,9 @@ TEST_F(EngineTest, StartWhileRunningAndStopWhileIdle) {
 
 TEST_F(EngineTest, PauseWhileIdleHoldsTheNextRunInOpening) {
     EXPECT_EQ(m_engine->Pause(), 1);
-    m_engine->Start(Wave("held.wav", Blocks(40)), 1, 0, 0, 8, m_recorder.Callback());
+    m_engine->Start(test::DefaultRun(Wave("held.wav", Blocks(40))), m_recorder.Callback());
     std::this_thread::sleep_for(300ms);
-    EXPECT_EQ(m_engine->GetState(), 1);
+    EXPECT_EQ(m_engine->GetState(), EngineState::Opening);
     EXPECT_EQ(m_recorder.Reports(), (std::vector<Report>{{1, 0.0, 0, 0}}));
     EXPECT_EQ(m_engine->Resume(), 0);
     ASSERT_TRUE(m_recorder.WaitForEnd());
@@ -220,14 +223,14 @@ TEST_F(EngineTest, PauseWhileIdleHoldsTheNextRunInOpening) {
 
 TEST_F(EngineTest, StopDuringAPauseWakesTheWorker) {
     m_engine->Pause();
-    m_engine->Start(Wave("held.wav", Blocks(40)), 1, 0, 0, 8, m_recorder.Callback());
-    while (m_engine->GetState() == 0) std::this_thread::sleep_for(1ms);
-    EXPECT_EQ(m_engine->Stop(), 1);
+    m_engine->Start(test::DefaultRun(Wave("held.wav", Blocks(40))), m_recorder.Callback());
+    while (m_engine->GetState() == EngineState::Idle) std::this_thread::sleep_for(1ms);
+    EXPECT_EQ(m_engine->Stop(), EngineState::Opening);
     EXPECT_EQ(m_engine->IsPaused(), 0);
     ASSERT_TRUE(m_recorder.WaitForEnd(1, 5s));
     EXPECT_EQ(m_recorder.Last(), (Report{0, 0.0, 0, kStopped}));
     // The stop flag was cleared: the next run completes.
-    EXPECT_EQ(Run(Wave("next.wav", Blocks(10))), 0);
+    EXPECT_EQ(Run(Wave("next.wav", Blocks(10))), EngineError::None);
 }
 
 // A stop requested on a stage's entry ends the run at that stage's first progress point, and
@@ -236,7 +239,7 @@ TEST_F(EngineTest, StopInEveryStage) {
     const std::string previous = Wave("previous.wav", Blocks(30));
     const std::string path = Wave("stopped.wav", Blocks(650));
     for (int stage = 2; stage <= 6; ++stage) {
-        ASSERT_EQ(Run(previous), 0);
+        ASSERT_EQ(Run(previous), EngineError::None);
         std::atomic<int> stopAt{stage};
         m_recorder.onReport = [&](const Report& r) {
             if (r.state == stopAt.load() && r.fraction == 0.0) {
@@ -244,7 +247,7 @@ TEST_F(EngineTest, StopInEveryStage) {
                 m_engine->Stop();
             }
         };
-        EXPECT_EQ(Run(path), kStopped) << "stage " << stage;
+        EXPECT_EQ(Run(path), EngineError::Stopped) << "stage " << stage;
         m_recorder.onReport = nullptr;
         const auto reports = m_recorder.StageReports(stage);
         ASSERT_FALSE(reports.empty());
@@ -262,15 +265,15 @@ TEST_F(EngineTest, StopAfterTheLastProgressPointIsCarriedToTheNextRun) {
     m_recorder.onReport = [&](const Report& r) {
         if (r.state == 6 && r.fraction == 1.0) m_engine->Stop();
     };
-    EXPECT_EQ(Run(path), 0);
+    EXPECT_EQ(Run(path), EngineError::None);
     m_recorder.onReport = nullptr;
-    EXPECT_EQ(Run(path), kStopped);
+    EXPECT_EQ(Run(path), EngineError::Stopped);
     const auto reports = m_recorder.Reports();
     EXPECT_EQ(reports[reports.size() - 2], (Report{1, 0.0, 0, 0}));
     // A stop in Opening comes before the last run's analyser and records are replaced.
     EXPECT_NE(m_engine->GetAnalyzer(), nullptr);
     EXPECT_NE(m_engine->GetFrameRecord(49), nullptr);
-    EXPECT_EQ(Run(path), 0);
+    EXPECT_EQ(Run(path), EngineError::None);
 }
 
 TEST_F(EngineTest, NextRunMayStartFromTheFinalReport) {
@@ -278,23 +281,23 @@ TEST_F(EngineTest, NextRunMayStartFromTheFinalReport) {
     std::atomic<int> started{0};
     m_recorder.onReport = [&](const Report& r) {
         if (r.state == 0 && started.fetch_add(1) < 2) {
-            m_engine->Start(path, 1, 0, 0, 8, m_recorder.Callback());
+            m_engine->Start(test::DefaultRun(path), m_recorder.Callback());
         }
     };
-    m_engine->Start(path, 1, 0, 0, 8, m_recorder.Callback());
+    m_engine->Start(test::DefaultRun(path), m_recorder.Callback());
     ASSERT_TRUE(m_recorder.WaitForEnd(3));
     m_recorder.onReport = nullptr;
     EXPECT_EQ(m_recorder.Last(), (Report{0, 1.0, 20, 0}));
 }
 
 TEST_F(EngineTest, FailedRunKeepsThePreviousResultsWithinBounds) {
-    ASSERT_EQ(Run(Wave("small.wav", Blocks(10))), 0);
+    ASSERT_EQ(Run(Wave("small.wav", Blocks(10))), EngineError::None);
     using test::Chunk;
     const auto path = m_files / "big-truncated.wav";
     test::WriteFile(
         path, test::Riff("WAVE", test::FormatChunk() +
                                      Chunk("data", test::SampleBytes(Blocks(3)), 2000 * 1024)));
-    EXPECT_EQ(Run(path.string()), static_cast<int>(EngineError::ReadFailed));
+    EXPECT_EQ(Run(path.string()), EngineError::ReadFailed);
     EXPECT_EQ(m_engine->GetFrameCount(), 2000);
     EXPECT_NE(m_engine->GetFrameRecord(9), nullptr);
     EXPECT_EQ(m_engine->GetFrameRecord(10), nullptr);

@@ -73,10 +73,10 @@ TEST(StringTable, EngineErrorsMapToTheirStatusTexts) {
                             kStrCannotCreateTempFiles,
                             kStrNone};
     for (int code = 0; code <= 9; ++code) {
-        EXPECT_EQ(EngineErrorStringId(code), expected[code]) << code;
+        EXPECT_EQ(EngineErrorStringId(static_cast<EngineError>(code)), expected[code]) << code;
     }
-    EXPECT_EQ(EngineErrorStringId(-1), kStrNone);
-    EXPECT_EQ(EngineErrorStringId(10), kStrNone);
+    EXPECT_EQ(EngineErrorStringId(static_cast<EngineError>(-1)), kStrNone);
+    EXPECT_EQ(EngineErrorStringId(static_cast<EngineError>(10)), kStrNone);
     // Every failure text has its help topic eleven numbers on.
     EXPECT_STREQ(StringText(kStrCannotSave + kErrorHelpTopicOffset),
                  "tqloom.chm::messages.html#ERRLNK_SAVE");

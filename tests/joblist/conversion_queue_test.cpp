@@ -12,22 +12,22 @@
 #include <mutex>
 #include <optional>
 
-#include "engine/conversion_engine.h"
-#include "joblist/conversion_list_model.h"
-#include "joblist/qt_settings_store.h"
-#include "job/settings_keys.h"
 #include "conversion/conversion_driver.h"
 #include "conversion/driver_fakes.h"
+#include "engine/conversion_engine.h"
+#include "job/settings_keys.h"
+#include "joblist/conversion_list_model.h"
+#include "joblist/qt_settings_store.h"
 #include "support/wave_writer.h"
 
 namespace pitchloom {
 namespace {
 
 struct EngineReport {
-    int state;
+    EngineState state;
     double fraction;
     int count;
-    int error;
+    EngineError error;
 };
 
 // Hands each report from the worker to the test's thread and holds the worker until it has been
@@ -35,7 +35,7 @@ struct EngineReport {
 class BlockingHandOver {
   public:
     EngineCallback Callback() {
-        return [state = m_state](int s, double fraction, int count, int error) {
+        return [state = m_state](EngineState s, double fraction, int count, EngineError error) {
             std::unique_lock lock(state->mutex);
             state->changed.wait(lock, [&] { return !state->pending; });
             state->report = {s, fraction, count, error};
@@ -117,7 +117,7 @@ TEST(ConversionQueue, ThreeFilesOneBrokenRunHeadlessToTheirEnds) {
         const std::optional<EngineReport> report = handOver.Next(std::chrono::seconds(60));
         ASSERT_TRUE(report.has_value()) << "the engine stopped reporting";
         driver.HandleReport(report->state, report->fraction, report->count, report->error);
-        finalReports += report->state == 0 ? 1 : 0;
+        finalReports += report->state == EngineState::Idle ? 1 : 0;
         handOver.Release();
     }
     engine.reset();  // waits for the last worker

@@ -5,13 +5,29 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "engine/conversion_engine.h"
 
+namespace pitchloom {
+
+// Readable failure messages for the engine's codes.
+inline void PrintTo(EngineState state, std::ostream* out) {
+    *out << "state " << StageNumber(state);
+}
+inline void PrintTo(EngineError error, std::ostream* out) {
+    *out << "error " << static_cast<int>(error);
+}
+
+}  // namespace pitchloom
+
 namespace pitchloom::test {
 
+// One report, with the state and error as their numbers, the way tables of expected reports are
+// written.
 struct Report {
     int state;
     double fraction;
@@ -26,12 +42,12 @@ class RecordingCallback {
     std::function<void(const Report&)> onReport;
 
     EngineCallback Callback() {
-        return [this](int state, double fraction, int count, int error) {
-            const Report r{state, fraction, count, error};
+        return [this](EngineState state, double fraction, int count, EngineError error) {
+            const Report r{StageNumber(state), fraction, count, static_cast<int>(error)};
             if (onReport) onReport(r);
             std::lock_guard lock(m_mutex);
             m_reports.push_back(r);
-            if (state == 0) {
+            if (state == EngineState::Idle) {
                 ++m_ends;
                 m_done.notify_all();
             }
@@ -75,13 +91,22 @@ class RecordingCallback {
     int m_ends = 0;
 };
 
-// Runs one conversion to its end with the default job options and returns its final error.
-inline int RunEngine(ConversionEngine& engine, const std::string& path, RecordingCallback& recorder,
-                     int normalise = 1) {
+// The options of a run of `path` with the default job options.
+inline EngineStartOptions DefaultRun(const std::string& path, bool normalise = true) {
+    EngineStartOptions options;
+    options.wavePath = path;
+    options.normalise = normalise;
+    return options;
+}
+
+// Runs one conversion to its end and returns its final error; nullopt when it never ended.
+inline std::optional<EngineError> RunEngine(ConversionEngine& engine,
+                                            const EngineStartOptions& options,
+                                            RecordingCallback& recorder) {
     const int before = recorder.Ends();
-    engine.Start(path, normalise, 0, 0, 8, recorder.Callback());
-    if (!recorder.WaitForEnd(before + 1)) return -1;
-    return recorder.Last().error;
+    engine.Start(options, recorder.Callback());
+    if (!recorder.WaitForEnd(before + 1)) return std::nullopt;
+    return static_cast<EngineError>(recorder.Last().error);
 }
 
 }  // namespace pitchloom::test

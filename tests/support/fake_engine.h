@@ -17,11 +17,13 @@ class FakeEngine : public IConversionEngine {
     FakeEngine(std::vector<FrameRecord> records, int frameCount, int first = 0)
         : m_records(std::move(records)), m_frameCount(frameCount), m_first(first) {}
 
-    int Start(const std::string&, int, int, int, int, EngineCallback) override { return 0; }
-    int Stop() override { return 0; }
+    EngineState Start(const EngineStartOptions&, EngineCallback) override {
+        return EngineState::Idle;
+    }
+    EngineState Stop() override { return EngineState::Idle; }
     int Resume() override { return 0; }
     int Pause() override { return 0; }
-    int GetState() override { return 0; }
+    EngineState GetState() override { return EngineState::Idle; }
     int IsPaused() override { return 0; }
     const FrameRecord* GetFrameRecord(int index) override {
         if (index < 0 || index >= m_frameCount) {

@@ -41,7 +41,7 @@ void ConversionSession::Cancel() {
 bool ConversionSession::IsConverting() const { return m_driver && m_driver->IsConverting(); }
 
 bool ConversionSession::IsRunning() const {
-    return m_engine && m_engine->GetState() != static_cast<int>(EngineState::Idle);
+    return m_engine && m_engine->GetState() != EngineState::Idle;
 }
 
 bool ConversionSession::IsPaused() const { return m_engine && m_engine->IsPaused() != 0; }

@@ -24,8 +24,8 @@ using namespace pitchloom;
 namespace {
 
 QString TestServerName(const char* name) {
-    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) +
-           QStringLiteral("/") + QLatin1String(name);
+    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + QStringLiteral("/") +
+           QLatin1String(name);
 }
 
 }  // namespace
@@ -192,13 +192,22 @@ void MainStartTest::menusCarryEveryCommand() {
     for (QAction* item : window.contextMenu()->actions()) {
         if (!item->isSeparator()) contextTexts << item->text();
     }
-    const QStringList expected = {
-        "&Open File...\tCtrl+O",  "&Empty List\tCtrl+E",        "E&xit",
-        "&Start\tSPACE",          "Ca&ncel",                    "Converting &List\tCtrl+L",
-        "Always on &Top",         "&MIDI Option...\tCtrl+M",    "&Preference...\tCtrl+P",
-        "&Help...\tF1",           "&Tip of the Day...",         "Online &Information...",
-        "Online &FAQ...",         "Online &User's Forum...",    "Online &Check Update...",
-        "&About Tonquill Pitchloom..."};
+    const QStringList expected = {"&Open File...\tCtrl+O",
+                                  "&Empty List\tCtrl+E",
+                                  "E&xit",
+                                  "&Start\tSPACE",
+                                  "Ca&ncel",
+                                  "Converting &List\tCtrl+L",
+                                  "Always on &Top",
+                                  "&MIDI Option...\tCtrl+M",
+                                  "&Preference...\tCtrl+P",
+                                  "&Help...\tF1",
+                                  "&Tip of the Day...",
+                                  "Online &Information...",
+                                  "Online &FAQ...",
+                                  "Online &User's Forum...",
+                                  "Online &Check Update...",
+                                  "&About Tonquill Pitchloom..."};
     QCOMPARE(menuTexts, expected);
     QCOMPARE(contextTexts, expected);
     const std::map<Command, QKeySequence> keys = {
@@ -232,13 +241,13 @@ void MainStartTest::onlineCommandsOpenHelpPagesUntilAddressesAreSet() {
                             Command::OnlineCheckUpdate, Command::Help}) {
         window.action(command)->trigger();
     }
-    QCOMPARE(pages, QStringList({"index.html", "faq.html", "forum.html", "update.html",
-                                 "index.html"}));
+    QCOMPARE(pages,
+             QStringList({"index.html", "faq.html", "forum.html", "update.html", "index.html"}));
 }
 
 void MainStartTest::onlineAddressesComeFromTheBuildSetting() {
-    const QString configured = QStringLiteral(
-        "https://example.org/info https://example.org/faq file:///bin/sh");
+    const QString configured =
+        QStringLiteral("https://example.org/info https://example.org/faq file:///bin/sh");
     QCOMPARE(OnlineAddress(Command::OnlineInformation, configured),
              QUrl(QStringLiteral("https://example.org/info")));
     QCOMPARE(OnlineAddress(Command::OnlineFaq, configured),

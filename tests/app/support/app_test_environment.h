@@ -2,9 +2,10 @@
 //
 // PITCHLOOM_APP_TEST_MAIN(TestClass) gives a test program its main: it owns the application
 // object, points the per-user settings (QSettings' INI files), the temporary folder ($TMPDIR)
-// and the runtime folder ($XDG_RUNTIME_DIR) at a scratch folder for the run, runs the test class and restores them afterwards. Between
-// tests, ResetSettings() empties the settings and writes the quiet start-up values the tests rely
-// on (no first-start dialogs, no playback, no beep, no MIDI Option dialog when adding files).
+// and the runtime folder ($XDG_RUNTIME_DIR) at a scratch folder for the run, runs the test class
+// and restores them afterwards. Between tests, ResetSettings() empties the settings and writes the
+// quiet start-up values the tests rely on (no first-start dialogs, no playback, no beep, no MIDI
+// Option dialog when adding files).
 #pragma once
 
 #include <QApplication>

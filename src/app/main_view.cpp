@@ -42,6 +42,16 @@ QStringList DroppedFiles(const QMimeData* data) {
     return paths;
 }
 
+void AcceptFileDrag(QDropEvent* event) {
+    if (!DroppedFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+QStringList TakeFileDrop(QDropEvent* event) {
+    const QStringList paths = DroppedFiles(event->mimeData());
+    if (!paths.isEmpty()) event->acceptProposedAction();
+    return paths;
+}
+
 MainView::MainView(SettingsStore& settings, QWidget* parent)
     : QWidget(parent), m_settings(settings) {
     setFixedSize(kViewSize);
@@ -213,18 +223,13 @@ void MainView::contextMenuEvent(QContextMenuEvent* event) {
     emit contextMenuRequested(event->globalPos());
 }
 
-void MainView::dragEnterEvent(QDragEnterEvent* event) {
-    if (!DroppedFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
-}
+void MainView::dragEnterEvent(QDragEnterEvent* event) { AcceptFileDrag(event); }
 
-void MainView::dragMoveEvent(QDragMoveEvent* event) {
-    if (!DroppedFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
-}
+void MainView::dragMoveEvent(QDragMoveEvent* event) { AcceptFileDrag(event); }
 
 void MainView::dropEvent(QDropEvent* event) {
-    const QStringList paths = DroppedFiles(event->mimeData());
+    const QStringList paths = TakeFileDrop(event);
     if (paths.isEmpty()) return;
-    event->acceptProposedAction();
     // Handled once the drop is over, so that a dialog it opens never holds up the drag's source.
     QMetaObject::invokeMethod(
         this, [this, paths] { emit filesDropped(paths); }, Qt::QueuedConnection);

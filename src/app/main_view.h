@@ -21,6 +21,7 @@
 #include "conversion/conversion_display.h"
 #include "conversion/settings_store.h"
 
+class QDropEvent;
 class QMimeData;
 
 namespace pitchloom {
@@ -109,5 +110,9 @@ class MainView final : public QWidget, public ConversionDisplay {
 
 // The local files of a drag's URLs, in the drag's order.
 QStringList DroppedFiles(const QMimeData* data);
+// Accepts a drag (entering or moving) that carries local files.
+void AcceptFileDrag(QDropEvent* event);
+// The local files of a drop, accepting it when there are any.
+QStringList TakeFileDrop(QDropEvent* event);
 
 }  // namespace pitchloom

@@ -308,14 +308,11 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
-    if (!DroppedFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
-}
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) { AcceptFileDrag(event); }
 
 void MainWindow::dropEvent(QDropEvent* event) {
-    const QStringList paths = DroppedFiles(event->mimeData());
+    const QStringList paths = TakeFileDrop(event);
     if (paths.isEmpty()) return;
-    event->acceptProposedAction();
     QMetaObject::invokeMethod(
         this, [this, paths] { AddWaveFiles(paths, true); }, Qt::QueuedConnection);
 }

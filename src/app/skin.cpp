@@ -197,27 +197,42 @@ void DrawBar(QPainter& p, bool lit) {
     }
 }
 
-// A raised key; pressed, it sinks and glows amber.
+// A key's gradient from top (or its lit corner) to bottom, and its rim, for each look: pressed,
+// it glows amber.
+void ColourKey(QGradient& fill, ButtonLook look) {
+    switch (look) {
+        case ButtonLook::Pressed:
+            fill.setColorAt(0.0, QColor(0xFB, 0xC9, 0x7E));
+            fill.setColorAt(1.0, QColor(0xE8, 0x86, 0x32));
+            break;
+        case ButtonLook::Hover:
+            fill.setColorAt(0.0, QColor(0xFF, 0xFF, 0xFF));
+            fill.setColorAt(1.0, QColor(0xEB, 0xE2, 0xD0));
+            break;
+        case ButtonLook::Normal:
+            fill.setColorAt(0.0, QColor(0xFD, 0xFC, 0xF9));
+            fill.setColorAt(1.0, QColor(0xDE, 0xD8, 0xCB));
+            break;
+    }
+}
+
+QPen KeyRim(ButtonLook look) {
+    return QPen(look == ButtonLook::Pressed ? QColor(0xB8, 0x5A, 0x16)
+                : look == ButtonLook::Hover ? kAccentDark
+                                            : QColor(0x9C, 0x95, 0x86),
+                1);
+}
+
+// A raised key; pressed, it sinks.
 void DrawKey(QPainter& p, const QRectF& r, qreal radius, ButtonLook look) {
     const bool pressed = look == ButtonLook::Pressed;
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0, 0, 0, pressed ? 25 : 45));
     p.drawRoundedRect(r.translated(0, pressed ? 0.5 : 1.5), radius, radius);
     QLinearGradient fill(0, r.top(), 0, r.bottom());
-    if (pressed) {
-        fill.setColorAt(0.0, QColor(0xF3, 0xA2, 0x4C));
-        fill.setColorAt(1.0, QColor(0xFB, 0xC9, 0x7E));
-    } else if (look == ButtonLook::Hover) {
-        fill.setColorAt(0.0, QColor(0xFF, 0xFF, 0xFF));
-        fill.setColorAt(1.0, QColor(0xEE, 0xE6, 0xD6));
-    } else {
-        fill.setColorAt(0.0, QColor(0xFD, 0xFC, 0xF9));
-        fill.setColorAt(1.0, QColor(0xE2, 0xDC, 0xD0));
-    }
+    ColourKey(fill, look);
     p.setBrush(fill);
-    p.setPen(QPen(pressed ? QColor(0xB8, 0x5A, 0x16)
-                          : (look == ButtonLook::Hover ? kAccentDark : QColor(0x9E, 0x97, 0x88)),
-                  1));
+    p.setPen(KeyRim(look));
     p.drawRoundedRect(r, radius, radius);
 }
 
@@ -271,20 +286,9 @@ void DrawStartButton(QPainter& p, ButtonLook look) {
     p.setBrush(bezel);
     p.drawEllipse(c, radius + 1.8, radius + 1.8);
     QRadialGradient fill(c + QPointF(-6, -8), radius * 1.6);
-    if (pressed) {
-        fill.setColorAt(0.0, QColor(0xFF, 0xD6, 0x95));
-        fill.setColorAt(1.0, QColor(0xE6, 0x7C, 0x26));
-    } else if (look == ButtonLook::Hover) {
-        fill.setColorAt(0.0, QColor(0xFF, 0xFF, 0xFF));
-        fill.setColorAt(1.0, QColor(0xE8, 0xDC, 0xC6));
-    } else {
-        fill.setColorAt(0.0, QColor(0xFF, 0xFF, 0xFE));
-        fill.setColorAt(1.0, QColor(0xDA, 0xD3, 0xC5));
-    }
+    ColourKey(fill, look);
     p.setBrush(fill);
-    p.setPen(QPen(pressed ? QColor(0xB8, 0x5A, 0x16)
-                          : (look == ButtonLook::Hover ? kAccentDark : QColor(0x9A, 0x93, 0x84)),
-                  1));
+    p.setPen(KeyRim(look));
     p.drawEllipse(c + QPointF(0, pressed ? 0.5 : 0), radius, radius);
     const QPointF s = c + QPointF(0, pressed ? 0.5 : 0);
     p.setPen(Qt::NoPen);
@@ -355,7 +359,44 @@ void DrawFace(QPainter& p, SkinImage image) {
                                                : ButtonLook::Normal);
 }
 
+void DrawProgramIcon(QPainter& p, qreal size) {
+    p.scale(size / 64.0, size / 64.0);
+    QLinearGradient body(0, 0, 0, 64);
+    body.setColorAt(0.0, kPanelTop);
+    body.setColorAt(1.0, kPanelBottom);
+    p.setPen(QPen(kPanelEdge, 2));
+    p.setBrush(body);
+    p.drawRoundedRect(QRectF(3, 3, 58, 58), 13, 13);
+    QPainterPath wave;
+    wave.moveTo(10, 40);
+    for (qreal x = 10; x <= 34; x += 0.5) {
+        wave.lineTo(x, 40 - 9.0 * (1.0 - (x - 10) / 30.0) * std::sin((x - 10) * 0.75));
+    }
+    p.setPen(QPen(kAccentDark, 3.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(wave);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kInk);
+    p.drawRoundedRect(QRectF(36, 30, 9, 5), 2.5, 2.5);
+    p.drawRoundedRect(QRectF(46, 22, 9, 5), 2.5, 2.5);
+    p.drawRoundedRect(QRectF(41, 40, 12, 5), 2.5, 2.5);
+}
+
 }  // namespace
+
+QIcon Skin::ProgramIcon() {
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        DrawProgramIcon(painter, size);
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
 
 SkinImage Skin::AnimationFrame(int counter) {
     return static_cast<SkinImage>(static_cast<int>(SkinImage::Frame1) + counter % kAnimationFrames);

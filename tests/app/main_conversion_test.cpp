@@ -255,7 +255,12 @@ void MainConversionTest::cancelWhilePausedReturnsTheJobToWaitingAndHaltsTheQueue
 }
 
 void MainConversionTest::brokenFileFailsAndTheQueueGoesOn() {
+    // With playback and the completion beep on: whether or not an audio output exists, the
+    // conversions go on.
+    test::WriteSettings(
+        {{QStringLiteral("Option/PlayWave"), 1}, {QStringLiteral("Option/SoundDone"), 1}});
     Harness h;
+    QVERIFY(h.view().playbackEnabled());
     const QString folder = test::AppTestEnvironment::Instance().NewFolder(QStringLiteral("broken"));
     test::WriteTextFile(folder + QStringLiteral("/broken.wav"), "this is only text, not RIFF");
     test::WriteToneWave(folder + QStringLiteral("/fine.wav"), 523.0, 1.0);

@@ -96,11 +96,8 @@ void MainStartTest::staleSocketOfACrashedCopyIsReplaced() {
 }
 
 void MainStartTest::firstStartShowsPreferenceOnceThenTips() {
-    QSettings raw(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Tonquill"),
-                  QStringLiteral("Tonquill Pitchloom"));
-    raw.setValue(QStringLiteral("Option/ShowPreference"), 1);
-    raw.setValue(QStringLiteral("Tips/ShowTips"), 1);
-    raw.sync();
+    test::WriteSettings(
+        {{QStringLiteral("Option/ShowPreference"), 1}, {QStringLiteral("Tips/ShowTips"), 1}});
     QStringList shown;
     const auto cancel = [&](QWidget* dialog) {
         shown << dialog->windowTitle();
@@ -120,9 +117,9 @@ void MainStartTest::firstStartShowsPreferenceOnceThenTips() {
         QCOMPARE(shown, QStringList({"Preference", "Tip of the Day"}));
         program.mainWindow()->close();
     }
-    raw.sync();
-    QCOMPARE(raw.value(QStringLiteral("Option/ShowPreference")).toInt(), 0);
-    QCOMPARE(raw.value(QStringLiteral("Tips/Number")).toInt(), 2);
+    QtSettingsStore stored;
+    QCOMPARE(stored.GetInt("Option", "ShowPreference", -1), 0);
+    QCOMPARE(stored.GetInt("Tips", "Number", -1), 2);
 }
 
 void MainStartTest::storedPlaceIsUsedOnlyWhenTheFrameFitsOnScreen_data() {

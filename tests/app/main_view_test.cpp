@@ -28,6 +28,7 @@ class MainViewTest : public QObject {
     void progressBarFillsInStepsOfTwoPixels();
     void textFieldsShowCountsNamesAndTime();
     void activityIconTurnsWhileConvertingAndBlinksWhilePaused();
+    void playbackFollowsThePreference();
     void faceIsDrawnAtTheDevicePixelRatio();
 };
 
@@ -173,6 +174,19 @@ void MainViewTest::activityIconTurnsWhileConvertingAndBlinksWhilePaused() {
     QVERIFY(!view.isAnimating());
     QCOMPARE(view.activityImage(), SkinImage::Normal);
     // No audio played for a file that cannot be read.
+    QVERIFY(!view.player().IsOpen());
+}
+
+void MainViewTest::playbackFollowsThePreference() {
+    QtSettingsStore settings;
+    MainView view(settings);
+    QVERIFY(!view.playbackEnabled());  // the fixture switches playback off
+    settings.WriteInt("Option", "PlayWave", 1);
+    view.ReadPlaybackSetting(true, false);
+    QVERIFY(view.playbackEnabled());
+    settings.WriteInt("Option", "PlayWave", 0);
+    view.ReadPlaybackSetting(true, false);
+    QVERIFY(!view.playbackEnabled());
     QVERIFY(!view.player().IsOpen());
 }
 

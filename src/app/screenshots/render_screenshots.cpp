@@ -87,7 +87,8 @@ int main(int argc, char* argv[]) {
     view.ShowStage(3);
     view.SetProgress(84);
     view.SetRemainingTime("0:05");
-    Wait(pitchloom::MainView::kTimerPeriodMs + 60);
+    // The second blink lights the paused icon.
+    Wait(2 * pitchloom::MainView::kTimerPeriodMs + 60);
     saved = Save(window, output, QStringLiteral("paused")) && saved;
     view.StopTimers();
     return saved ? 0 : 1;

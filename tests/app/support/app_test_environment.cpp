@@ -65,15 +65,21 @@ QString AppTestEnvironment::NewFolder(const QString& name) {
 }
 
 void ResetSettings() {
+    QSettings(QSettings::IniFormat, QSettings::UserScope,
+              QString::fromLatin1(kSettingsOrganization), QString::fromLatin1(kSettingsApplication))
+        .clear();
+    WriteSettings({{QStringLiteral("Option/ShowPreference"), 0},
+                   {QStringLiteral("Option/PlayWave"), 0},
+                   {QStringLiteral("Option/SoundDone"), 0},
+                   {QStringLiteral("Tips/ShowTips"), 0},
+                   {QStringLiteral("MidiOption/ShowAtFileOpen"), 0}});
+}
+
+void WriteSettings(const std::vector<std::pair<QString, QVariant>>& values) {
     QSettings settings(QSettings::IniFormat, QSettings::UserScope,
                        QString::fromLatin1(kSettingsOrganization),
                        QString::fromLatin1(kSettingsApplication));
-    settings.clear();
-    settings.setValue(QStringLiteral("Option/ShowPreference"), 0);
-    settings.setValue(QStringLiteral("Option/PlayWave"), 0);
-    settings.setValue(QStringLiteral("Option/SoundDone"), 0);
-    settings.setValue(QStringLiteral("Tips/ShowTips"), 0);
-    settings.setValue(QStringLiteral("MidiOption/ShowAtFileOpen"), 0);
+    for (const auto& [key, value] : values) settings.setValue(key, value);
     settings.sync();
 }
 

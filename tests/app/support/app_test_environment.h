@@ -13,8 +13,10 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVariant>
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace pitchloom::test {
@@ -50,6 +52,8 @@ class AppTestEnvironment {
 
 // Empties the settings file and writes the quiet values (see above).
 void ResetSettings();
+// Writes settings as "Section/Key" = value into the settings file.
+void WriteSettings(const std::vector<std::pair<QString, QVariant>>& values);
 // The files of a folder (names only), sorted.
 QStringList FolderNames(const QString& folder);
 

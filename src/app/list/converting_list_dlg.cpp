@@ -98,7 +98,6 @@ CConvertingListDlg::CConvertingListDlg(ConversionListModel& list, SettingsStore&
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_view->setIconSize(QSize(16, 16));
     m_view->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_view->setTextElideMode(Qt::ElideMiddle);
     QHeaderView* header = m_view->header();
     header->setSectionsMovable(true);
     header->setSectionsClickable(true);

@@ -32,18 +32,20 @@
 #include <string>
 #include <vector>
 
+#include "bare_transform_floor.h"
 #include "engine/conversion_engine.h"
 #include "engine/signal_layout.h"
 #include "job/conversion_job.h"
 #include "job/midi_options.h"
 #include "midi/midi_file_builder.h"
-#include "platform/dsp.h"
 #include "support/sung_melody.h"
 #include "support/wave_writer.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using pitchloom::bench::BareTransformFloor;
+using pitchloom::bench::FloorTime;
 
 // Seconds of audio in one frame.
 constexpr double kFrameSeconds =
@@ -132,48 +134,6 @@ double CpuSeconds() {
 
 double Seconds(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
-}
-
-double ThreadCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
-}
-
-struct FloorTime {
-    double cpu;   // seconds per frame, thread CPU time
-    double wall;  // seconds per frame
-};
-
-// The three bare transforms of a frame, median over batches; the input is any fixed signal.
-FloorTime BareTransformFloor() {
-    constexpr int kFramesPerBatch = 500;
-    constexpr int kBatches = 15;
-    auto f8192 = pitchloom::ForwardFft::Create(8192);
-    auto f2048 = pitchloom::ForwardFft::Create(2048);
-    auto f512 = pitchloom::ForwardFft::Create(512);
-    for (auto* fft : {f8192.get(), f2048.get(), f512.get()}) {
-        for (int i = 0; i < fft->Size(); ++i) fft->Input()[i] = std::sin(0.01 * i * i);
-    }
-    std::vector<double> cpu, wall;
-    for (int b = 0; b < kBatches; ++b) {
-        const double startCpu = ThreadCpuSeconds();
-        const Clock::time_point startWall = Clock::now();
-        for (int f = 0; f < kFramesPerBatch; ++f) {
-            f8192->Execute();
-            f2048->Execute();
-            f512->Execute();
-        }
-        cpu.push_back((ThreadCpuSeconds() - startCpu) / kFramesPerBatch);
-        wall.push_back(Seconds(startWall, Clock::now()) / kFramesPerBatch);
-    }
-    return {Median(cpu), Median(wall)};
 }
 
 // What a child reports to the closing table, one line of numbers.

@@ -59,6 +59,9 @@ class ConversionEngine::Run {
     void FinishStage(std::uint32_t n);
     void WaitWhilePaused();
     bool StopRequested() const { return m_engine.m_stopFlag.load() != 0; }
+    // TempFileFailed once the analyser's sample store has failed (its samples would read as
+    // missing from then on), otherwise None.
+    EngineError StoreError() const;
     AnalysisContext Context() const;
 
     ConversionEngine& m_engine;
@@ -99,6 +102,10 @@ bool ConversionEngine::Run::ProgressPoint(std::uint32_t i, std::uint32_t n,
 
 void ConversionEngine::Run::FinishStage(std::uint32_t n) {
     if (m_callback) m_callback(m_stage, 1.0, static_cast<int>(n), EngineError::None);
+}
+
+EngineError ConversionEngine::Run::StoreError() const {
+    return m_engine.m_analyzer->StoreFailed() ? EngineError::TempFileFailed : EngineError::None;
 }
 
 AnalysisContext ConversionEngine::Run::Context() const {
@@ -221,7 +228,7 @@ EngineError ConversionEngine::Run::AnalyseFrames() {
     const EngineError error =
         WalkItems(EngineState::Analysing, kAnalysingInterval, [&](std::uint32_t f) {
             AnalyzeFrame(context, static_cast<int>(f));
-            return EngineError::None;
+            return StoreError();
         });
     if (error == EngineError::None) MarkSegments(context);
     return error;
@@ -232,7 +239,7 @@ EngineError ConversionEngine::Run::DecideFrames() {
     const EngineError error =
         WalkItems(EngineState::Deciding, kDecidingInterval, [&](std::uint32_t f) {
             CorrectFramePitch(context, static_cast<int>(f));
-            return EngineError::None;
+            return StoreError();
         });
     if (error == EngineError::None) AssignNotes(context);
     return error;

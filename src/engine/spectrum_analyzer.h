@@ -68,6 +68,10 @@ class SpectrumAnalyzer {
     // The peak log magnitude of a computed frame for size 512, 2048 or 8192; -10.0 otherwise.
     virtual double GetPeakLogMagnitude(int frame, int size);
 
+    // True once the sample store has lost a write or cannot be read: what is read from then on is
+    // missing, so a run that sees this must not report success.
+    bool StoreFailed() const { return !m_samples || m_samples->Failed(); }
+
   protected:
     SpectrumAnalyzer();
 

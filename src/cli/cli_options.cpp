@@ -70,6 +70,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CliOptions& options) 
         ->type_name("N")
         ->check(CLI::Range(kBrightnessGainRange.low, kBrightnessGainRange.high));
     app.add_flag("--no-normalize", noNormalize, "analyse the samples as they are");
+    app.add_flag("--clean-notes", options.midi.cleanNotes,
+                 "tidy the notes: merge vibrato splits, end notes where the sound ends, drop "
+                 "blips too short to be notes (best with --onsets 2)");
     app.add_option("--frames", options.framesDir,
                    "also write DIR/<stem>.frames.csv with every frame record of each conversion")
         ->type_name("DIR")

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "engine/conversion_engine.h"
+#include "engine/signal_layout.h"
 #include "job/conversion_job.h"
 #include "job/midi_options.h"
 #include "midi/midi_file_builder.h"
@@ -142,7 +143,8 @@ int ConvertAndReport(const std::filesystem::path& wave) {
     const Clock::time_point end = Clock::now();
     const double cpu = CpuSeconds() - cpuStart;
 
-    const double audio = engine->GetFrameCount() * 512.0 / 44100.0;
+    const double audio = engine->GetFrameCount() * pitchloom::layout::kHop /
+                         static_cast<double>(pitchloom::layout::kSampleRate);
     const double wall = Seconds(start, end);
     std::printf("\n%.0f s of audio (%d frames): %s, MIDI %s\n", audio, engine->GetFrameCount(),
                 error == 0 ? "converted" : "FAILED", saved ? "saved" : "NOT SAVED");

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "engine/conversion_engine.h"
+#include "engine/signal_layout.h"
 #include "platform/dsp.h"
 
 namespace {
@@ -49,8 +50,8 @@ using pitchloom::EngineStartOptions;
 using pitchloom::EngineState;
 using pitchloom::StageNumber;
 
-constexpr int kSampleRate = 44100;  // Hz
-constexpr int kFrameSamples = 512;
+constexpr int kSampleRate = pitchloom::layout::kSampleRate;
+constexpr int kFrameSamples = pitchloom::layout::kHop;
 constexpr double kTwoPi = 6.283185307179586;
 constexpr double kNoteSeconds = 0.4;
 constexpr double kRestSeconds = 0.1;

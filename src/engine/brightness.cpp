@@ -4,15 +4,15 @@
 #include <cstdint>
 
 #include "engine/pitch_math.h"
+#include "engine/signal_layout.h"
 #include "platform/dsp.h"
 
 namespace pitchloom {
 
 namespace {
 
-constexpr int kBins = SpectrumAnalyzer::kStoredBins512;
-constexpr double kSpectrumPoints = 512.0;
-constexpr double kSampleRate = 44100.0;  // Hz
+constexpr int kSpectrumPoints = layout::kSmallFftSize;
+constexpr int kBins = layout::kStoredBins512;
 constexpr double kLowestFundamentalBin = 2.0;
 constexpr int kLowestStrongestBin = 2;
 constexpr int kFullBrightness = 121;  // the value for "all bright", and for a score of 128 or more
@@ -60,13 +60,13 @@ int StrongestBinBands(const double* sp, int i0, int cut, double thr) {
 
 void ComputeBrightness(const AnalysisContext& context, int frame) {
     FrameRecord& record = context.records[frame];
-    const double* sp = context.analyzer->ReadSpectrum(frame, 512);
+    const double* sp = context.analyzer->ReadSpectrum(frame, kSpectrumPoints);
     if (!sp) return;
     const int cut = CutOff(context.brightnessIndex);
     // Hz to bins as pitchHz * 512 / 44100, in that order: a premultiplied bins-per-Hz factor
     // rounds differently and moves fundamentals such as 450 Hz across a band boundary.
     const double x =
-        std::max(record.pitchHz * kSpectrumPoints / kSampleRate, kLowestFundamentalBin);
+        std::max(record.pitchHz * kSpectrumPoints / layout::kSampleRate, kLowestFundamentalBin);
     int i0 = 0;
     const double peak = MaxExt(sp, kBins, &i0);
     i0 = std::max(i0, kLowestStrongestBin);

@@ -25,9 +25,9 @@ constexpr std::uint32_t kTransformingInterval = 20;
 constexpr std::uint32_t kAnalysingInterval = 50;
 constexpr std::uint32_t kDecidingInterval = 100;
 
-// 27.5 * 8192 / 44100: A0 in bins of the 8192-point spectrum. The searched pitches run from a
-// quarter tone below A0 to 2^7.375 times A0.
-constexpr double kA0Bin = 5.108390022675737;
+// The searched pitches run from a quarter tone below A0 to 2^7.375 times A0, in bins of the
+// 8192-point spectrum.
+constexpr double kA0Bin = layout::A0Bin(layout::kLargeFftSize);
 constexpr double kMinPitchOctaves = -0.041666666666666664;
 constexpr double kMaxPitchOctaves = 7.375;
 
@@ -136,7 +136,7 @@ EngineError ConversionEngine::Run::Open() {
     if (StopRequested()) return EngineError::Stopped;
 
     m_engine.m_analyzer.reset();
-    m_engine.m_analyzer = SpectrumAnalyzer::Create(kSampleRate, kFftSize, kBlockSamples);
+    m_engine.m_analyzer = SpectrumAnalyzer::Create();
     if (!m_engine.m_analyzer) return EngineError::AnalyzerFailed;
     m_analyzerIsThisRuns = true;
 

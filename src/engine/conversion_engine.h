@@ -18,6 +18,7 @@
 
 #include "engine/engine_codes.h"
 #include "engine/frame_record.h"
+#include "engine/signal_layout.h"
 #include "engine/spectrum_analyzer.h"
 
 namespace pitchloom {
@@ -57,10 +58,8 @@ using ConversionEnginePtr = std::unique_ptr<ConversionEngine, ConversionEngineDe
 
 class ConversionEngine final : public IConversionEngine {
   public:
-    static constexpr int kBlockBytes = 1024;  // one block = one frame = 512 16-bit samples
-    static constexpr int kBlockSamples = 512;
-    static constexpr int kSampleRate = 44100;
-    static constexpr int kFftSize = 8192;
+    static constexpr int kBlockBytes = layout::kBlockBytes;  // one block is one frame
+    static constexpr int kBlockSamples = layout::kHop;
     static constexpr int kPauseSleepMs = 100;
 
     ConversionEngine();

@@ -12,20 +12,20 @@
 #include "engine/envelope_phase.h"
 #include "engine/fundamental_search.h"
 #include "engine/pitch_math.h"
+#include "engine/signal_layout.h"
 #include "platform/dsp.h"
 
 namespace pitchloom {
 
 namespace {
 
-constexpr int kSpectrumBins2048 = 1024;
-constexpr int kSpectrumBins512 = 256;
+constexpr int kSpectrumBins2048 = layout::kStoredBins2048;
+constexpr int kSpectrumBins512 = layout::kStoredBins512;
 constexpr int kWindowSamples = 2048;  // samples centred on the hop block for the level analysis
-constexpr int kHopSamples = 512;
-constexpr double kSampleRate = 44100.0;
-constexpr double kHzPerBin8192 = 5.38330078125;         // 44100 / 8192
-constexpr double kBinsPerHz8192 = 0.18575963718820862;  // 8192 / 44100
-constexpr double kMinPitchHz = 26.0;                    // below this a pitch counts as none
+constexpr int kHopSamples = layout::kHop;
+constexpr double kHzPerBin8192 = layout::HzPerBin(layout::kLargeFftSize);
+constexpr double kBinsPerHz8192 = layout::BinsPerHz(layout::kLargeFftSize);
+constexpr double kMinPitchHz = 26.0;  // below this a pitch counts as none
 
 constexpr std::uint8_t kCentreBendLsb = 0;
 constexpr std::uint8_t kCentreBendMsb = 64;
@@ -51,9 +51,9 @@ bool CopyOut(const double* source, int count, double* target) {
 }
 
 bool ReadInputs(SpectrumAnalyzer& analyzer, int f, FrameInputs& in) {
-    if (!CopyOut(analyzer.ReadSpectrum(f, 8192), kSpectrumBins8192, in.s8192) ||
-        !CopyOut(analyzer.ReadSpectrum(f, 2048), kSpectrumBins2048, in.s2048) ||
-        !CopyOut(analyzer.ReadSpectrum(f, 512), kSpectrumBins512, in.s512) ||
+    if (!CopyOut(analyzer.ReadSpectrum(f, layout::kLargeFftSize), kSpectrumBins8192, in.s8192) ||
+        !CopyOut(analyzer.ReadSpectrum(f, layout::kMiddleFftSize), kSpectrumBins2048, in.s2048) ||
+        !CopyOut(analyzer.ReadSpectrum(f, layout::kSmallFftSize), kSpectrumBins512, in.s512) ||
         !CopyOut(analyzer.ReadSamples(f, kWindowSamples), kWindowSamples, in.samples)) {
         return false;
     }
@@ -102,7 +102,7 @@ double SegmentLevel(const double* samples, int n) {
 SegmentLevels AnalyzeSegmentLevels(double P, const double* W) {
     constexpr double kFewestPeriods = 1.0;
     constexpr double kMostPeriods = 3.0;
-    const double period = kSampleRate / P;
+    const double period = layout::kSampleRate / P;
     const double periods = std::clamp(kHopSamples / period, kFewestPeriods, kMostPeriods);
     const int length = std::clamp(IntegerPart(periods * period), 1, kWindowSamples);
     const int count = std::max(kHopSamples / length, 1);

@@ -5,19 +5,18 @@
 #include <cstring>
 
 #include "engine/pitch_math.h"
+#include "engine/signal_layout.h"
 #include "platform/dsp.h"
 
 namespace pitchloom {
 
 namespace {
 
-constexpr int kSampleRate = 44100;
 constexpr double kSearchSemitones = 6.0;  // first peak searched this far around the estimate
 constexpr double kLowestPitch = 20.5;     // fractional MIDI pitch, a quarter tone below A0
 constexpr double kHighestPitch = 108.5;   // a quarter tone above C8
-constexpr double kReferenceNote = 21.0;
-constexpr double kWideSpread = 0.5;  // pitchSpread (semitones) above which the finer look runs
-constexpr int kFinerSubBins = 4;     // bins of the finer spectrum per bin of this one
+constexpr double kWideSpread = 0.5;       // pitchSpread (semitones) above which the finer look runs
+constexpr int kFinerSubBins = 4;          // bins of the finer spectrum per bin of this one
 // The partial behind a peak in bin k lies within a bin and a half of the bin's centre, k times
 // the bin width: the bounds around a peak are centred on it.
 constexpr double kPeakHalfWidth = 1.5;
@@ -25,7 +24,6 @@ constexpr double kPeakHalfWidth = 1.5;
 // What differs between the three members.
 struct RefinementSpectrum {
     int size;              // points of the spectrum
-    double binOfA0;        // 27.5 Hz in bins of the spectrum: 27.5 * size / 44100
     int storedBins;        // bins ReadSpectrum returns
     int top;               // first bin above the first peak's search: the bin of pitch 108.5
     int limit;             // first bin above the harmonic walk: twice top, within the stored bins
@@ -34,25 +32,26 @@ struct RefinementSpectrum {
     double spreadDivisor;  // pitchSpread = (P(fHigh) - P(fMid)) / spreadDivisor
 };
 
-constexpr RefinementSpectrum kSpectrum512{512, 0.31927437641723355, 256, 50, 100, false, 2048, 3.0};
-constexpr RefinementSpectrum kSpectrum2048{2048, 1.2770975056689342, 1024, 200, 400, false, 8192,
-                                           3.0};
-constexpr RefinementSpectrum kSpectrum8192{8192, 5.108390022675737, 1024, 800, 1024, true, 0, 1.0};
+using layout::kLargeFftSize;
+using layout::kMiddleFftSize;
+using layout::kSmallFftSize;
 
-int StoredBins(int size) { return size == 512 ? 256 : 1024; }
+constexpr RefinementSpectrum kSpectrum512{kSmallFftSize, layout::kStoredBins512, 50, 100,
+                                          false,         kMiddleFftSize,         3.0};
+constexpr RefinementSpectrum kSpectrum2048{kMiddleFftSize, layout::kStoredBins2048, 200, 400,
+                                           false,          kLargeFftSize,           3.0};
+constexpr RefinementSpectrum kSpectrum8192{
+    kLargeFftSize, layout::kStoredBins8192, 800, 1024, true, 0, 1.0};
 
 // Harmonics above this bin (four below it) are not summed by ChooseHarmonicNumber.
-int HarmonicCap(int size) { return size == 512 ? 128 : size == 2048 ? 512 : 1024; }
-
-double NoiseFloorOf(const FrameRecord& record, int size) {
-    return size == 512    ? record.noiseFloor512
-           : size == 2048 ? record.noiseFloor2048
-                          : record.noiseFloor8192;
+int HarmonicCap(int size) {
+    return size == kSmallFftSize ? 128 : size == kMiddleFftSize ? 512 : 1024;
 }
 
-// The bin of a fractional MIDI pitch, given the bin of 27.5 Hz.
-double BinOfPitch(double pitch, double binOfA0) {
-    return std::exp2((pitch - kReferenceNote) / 12.0) * binOfA0;
+double NoiseFloorOf(const FrameRecord& record, int size) {
+    return size == kSmallFftSize    ? record.noiseFloor512
+           : size == kMiddleFftSize ? record.noiseFloor2048
+                                    : record.noiseFloor8192;
 }
 
 // Index of the largest of v[first ... last - 1], counted from v, the first among equals.
@@ -69,7 +68,10 @@ int LargestIn(const double* v, int first, int last, double* value) {
 class HarmonicWeights {
   public:
     HarmonicWeights(const double* spectrum, int size, double noiseFloor)
-        : m_spectrum(spectrum), m_noiseFloor(noiseFloor), m_size(size), m_bins(StoredBins(size)) {}
+        : m_spectrum(spectrum),
+          m_noiseFloor(noiseFloor),
+          m_size(size),
+          m_bins(layout::StoredBins(size)) {}
 
     int Size() const { return m_size; }
     // The strongest of bins t - 1, t and t + 1; bins beyond the stored ones count 0, so at
@@ -96,7 +98,7 @@ class HarmonicWeights {
     int m_size;
     int m_bins;
     bool m_made = false;
-    double m_padded[SpectrumAnalyzer::kStoredBins8192 + 3];
+    double m_padded[layout::kStoredBins8192 + 3];
 };
 
 // The admissible harmonic numbers of peak k for a fundamental in [a, b]: dLo ... dHi.
@@ -189,7 +191,7 @@ class LargestAbove {
     const double* m_sp;
     int m_limit;
     bool m_table;
-    int m_index[SpectrumAnalyzer::kStoredBins8192];
+    int m_index[layout::kStoredBins8192];
 };
 
 // Walks up the harmonics from the first peak, one spacing of half the fundamental at a time.
@@ -228,12 +230,12 @@ void WalkHarmonics(const RefinementSpectrum& member, const double* sp, HarmonicW
 // Narrows a still wide interval with the strongest of the four finer bins under the last peak.
 void FinerLook(const AnalysisContext& context, int frame, const RefinementSpectrum& member,
                Interval& in) {
-    const double mMid = BinToMidiPitch(in.fMid, kSampleRate, member.size);
-    const double mHigh = BinToMidiPitch(in.fHigh, kSampleRate, member.size);
+    const double mMid = layout::BinToMidiPitch(in.fMid, member.size);
+    const double mHigh = layout::BinToMidiPitch(in.fHigh, member.size);
     if (member.finerSize == 0 || !((mHigh - mMid) / 3.0 > kWideSpread)) return;
     const int first = kFinerSubBins * in.kc;
     // The finer bins under a peak beyond the stored bins are not known; the interval stays.
-    if (first + kFinerSubBins > StoredBins(member.finerSize)) return;
+    if (first + kFinerSubBins > layout::StoredBins(member.finerSize)) return;
     const double* sf = context.analyzer->ReadSpectrum(frame, member.finerSize);
     if (!sf) return;
     const int kf = LargestIn(sf, first, first + kFinerSubBins, nullptr);
@@ -248,19 +250,19 @@ void FinerLook(const AnalysisContext& context, int frame, const RefinementSpectr
 double RefineFundamental(const AnalysisContext& context, int frame,
                          const RefinementSpectrum& member, double x) {
     FrameRecord& record = context.records[frame];
-    const double p = BinToMidiPitch(x, kSampleRate, member.size);
+    const double p = layout::BinToMidiPitch(x, member.size);
     record.refinedPitch = p;
     record.pitchSpread = 0.0;
     const double* read = context.analyzer->ReadSpectrum(frame, member.size);
     if (!read) return x;
     // Kept apart from the analyser's shared buffer, which later reads replace.
-    double sp[SpectrumAnalyzer::kStoredBins8192];
+    double sp[layout::kStoredBins8192];
     std::memcpy(sp, read, sizeof(double) * member.storedBins);
 
     const double lo = std::max(p - kSearchSemitones, kLowestPitch);
     const double hi = std::min(p + kSearchSemitones, kHighestPitch);
-    const double loBin = BinOfPitch(lo, member.binOfA0);
-    const double hiBin = BinOfPitch(hi, member.binOfA0);
+    const double loBin = layout::MidiPitchToBin(lo, member.size);
+    const double hiBin = layout::MidiPitchToBin(hi, member.size);
     const int first = IntegerPart(loBin);
     // An estimate six semitones or more above pitch 108.5 leaves no bin to search: it stays.
     if (first < 0 || first >= member.top) return x;
@@ -282,10 +284,10 @@ double RefineFundamental(const AnalysisContext& context, int frame,
     if (member.replaceBounds) in.fMid = (in.fLow + in.fHigh) / 2.0;
     FinerLook(context, frame, member, in);
 
-    const double mMid = BinToMidiPitch(in.fMid, kSampleRate, member.size);
+    const double mMid = layout::BinToMidiPitch(in.fMid, member.size);
     record.refinedPitch = mMid;
     record.pitchSpread =
-        (BinToMidiPitch(in.fHigh, kSampleRate, member.size) - mMid) / member.spreadDivisor;
+        (layout::BinToMidiPitch(in.fHigh, member.size) - mMid) / member.spreadDivisor;
     return in.fMid;
 }
 

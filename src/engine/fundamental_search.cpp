@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/pitch_math.h"
+#include "engine/signal_layout.h"
 #include "engine/spectral_peak.h"
 #include "platform/dsp.h"
 
@@ -48,9 +49,7 @@ constexpr double kDirectResultMin = 20.0;
 constexpr double kDirectFundamentalMin = 35.0;
 constexpr double kLagRangeBins = 1.5;    // autocorrelation searches r -/+ 1.5 bins
 constexpr double kFinePitchStep = 0.05;  // semitones; a finer lag range is not worth searching
-constexpr int kWaveformWindow = 8192;    // samples around the frame
-constexpr int kSampleRate = 44100;
-constexpr double kBinsPerHz = 0.18575963718820862;  // 8192 / 44100
+constexpr int kWaveformWindow = layout::kLargeFftSize;  // samples around the frame
 
 struct Peak {
     double value;
@@ -68,8 +67,10 @@ Peak StrongestPeakFrom(const double* F, int first) {
     return StrongestPeakIn(F, first, kSpectrumBins8192 - 1);
 }
 
-// Step 1: the strongest peak, searched again above 0.6 x the previous pitch when it lies below and
-// the previous frame was not rising into a note. A bin of -1 means no peak strong enough.
+// The peak the search starts from: the strongest one, unless it lies far below the previous pitch
+// (under 0.6 x) outside an attack, where it is more likely a stray low partial or rumble than a
+// fall of the voice, and the strongest one above that point is taken instead. A bin of -1 means
+// no peak is strong enough to be a voice.
 Peak FindStrongestPeak(const AnalysisContext& context, double prevBin, int f, const double* F) {
     constexpr Peak kNone = {0.0, -1};
     Peak peak = StrongestPeakFrom(F, kFirstSearchBin);
@@ -99,8 +100,10 @@ struct HarmonicPlacement {
     double whi;
 };
 
-// Step 2: follows the overtones 2, 3, ... of the peak at p, narrowing the interval [lower, upper]
-// the peak's partial may lie in, until three in a row are missing or they leave the spectrum.
+// Where the peak's partial lies, more finely than its own bin tells: each clear overtone 2, 3, ...
+// of the peak at p narrows the interval [lower, upper] the partial may lie in, since an error
+// there grows h times at harmonic h. The walk ends after three missing overtones in a row or at
+// the top of the stored spectrum.
 HarmonicPlacement RefineHarmonic(const double* F, int p) {
     double lower = p - kPeakBelow;
     double upper = p + kPeakAbove;
@@ -219,8 +222,8 @@ double HarmonicContribution(const double* F, double Fmax, int m, double pos, dou
     return kStrayPeakShare * F[e] / Fmax - std::abs(hb - e) / tol;
 }
 
-// Step 3 for one divisor k: the score of the candidate (p + 0.5) / k, or 0 when its estimate lies
-// outside the searched pitch range.
+// How well the candidate fundamental (p + 0.5) / k explains the spectrum: its harmonics are looked
+// for in turn and weighed by rank. 0 when the candidate lies outside the searched pitch range.
 double ScoreCandidate(const AnalysisContext& context, const double* F, int p, double Fmax, int k) {
     Candidate candidate = {(p + 0.5) / k, (p - kPeakBelow) / k, (p + kPeakAbove) / k};
     if (candidate.bin < kLowestCandidateBin || candidate.bin < context.minPitchBin ||
@@ -250,8 +253,9 @@ double ScoreCandidate(const AnalysisContext& context, const double* F, int p, do
     return score;
 }
 
-// Step 3: scores the divisors 15 ... 1 into record f; returns the winning divisor (1 when none
-// scores above 0; ties keep the larger divisor).
+// Which sub-harmonic of the peak is the fundamental: scores the divisors 15 ... 1 into record f
+// and returns the winner (1 when none scores above 0; ties keep the larger divisor, the lower
+// pitch).
 int ScoreCandidates(const AnalysisContext& context, const double* F, int p, double Fmax,
                     FrameRecord& record) {
     double best = 0.0;
@@ -269,8 +273,10 @@ int ScoreCandidates(const AnalysisContext& context, const double* F, int p, doub
     return bestK;
 }
 
-// Step 4: in a Release frame, or where a Sustain frame's winner is weaker than the previous
-// frame's, the peak keeps the previous pitch's octave: its divisor is the nearest ratio to it.
+// Whether the previous pitch's octave outweighs this frame's own winner: in a Release frame, or
+// where a Sustain frame's winner is weaker than the previous frame's, a fading or uncertain
+// spectrum does not get to jump an octave, and the divisor is the nearest ratio to the previous
+// pitch.
 double ChooseDivisor(const AnalysisContext& context, double prevBin, int f, int p, int bestK) {
     FrameRecord& record = context.records[f];
     if (record.Phase() == EnvelopePhase::Release && prevBin != 0.0) {
@@ -287,11 +293,12 @@ double ChooseDivisor(const AnalysisContext& context, double prevBin, int f, int 
     return bestK;
 }
 
-// Step 5.4: for low voices the spectral estimate r is replaced by the autocorrelation lag that best
-// repeats the waveform within r -/+ 1.5 bins.
+// For low voices the spectrum's bins are too coarse to place the pitch: the estimate r is replaced
+// by the autocorrelation lag that best repeats the waveform within r -/+ 1.5 bins, unless that
+// range spans so little pitch that the lags could not improve on it.
 double RefineByAutocorrelation(const AnalysisContext& context, int f, double r) {
-    if (BinToMidiPitch(r + kLagRangeBins, kSampleRate, kWaveformWindow) -
-            BinToMidiPitch(r - kLagRangeBins, kSampleRate, kWaveformWindow) <=
+    if (layout::BinToMidiPitch(r + kLagRangeBins, kWaveformWindow) -
+            layout::BinToMidiPitch(r - kLagRangeBins, kWaveformWindow) <=
         kFinePitchStep) {
         return r;
     }
@@ -313,7 +320,8 @@ double RefineByAutocorrelation(const AnalysisContext& context, int f, double r) 
     int index = 0;
     MaxExt(correlation.data(), static_cast<int>(correlation.size()), &index);
     const int bestLag = lagMin + index;
-    return (static_cast<double>(kSampleRate) / bestLag) * kBinsPerHz;
+    return (static_cast<double>(layout::kSampleRate) / bestLag) *
+           layout::BinsPerHz(layout::kLargeFftSize);
 }
 
 }  // namespace

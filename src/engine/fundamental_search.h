@@ -13,10 +13,11 @@
 #pragma once
 
 #include "engine/analysis_context.h"
+#include "engine/signal_layout.h"
 
 namespace pitchloom {
 
-inline constexpr int kSpectrumBins8192 = 1024;  // stored bins of the 8192-point spectrum
+inline constexpr int kSpectrumBins8192 = layout::kStoredBins8192;
 
 // prevBin: the previous frame's pitch in bins, 0 for none. F: 1024 floor-free spectral values
 // (natural log magnitudes above the frame's noise floor, never negative). Returns the fundamental

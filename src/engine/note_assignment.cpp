@@ -5,13 +5,12 @@
 #include <vector>
 
 #include "engine/pitch_math.h"
+#include "engine/signal_layout.h"
 
 namespace pitchloom {
 
 namespace {
 
-constexpr double kReferenceHz = 27.5;  // MIDI note 21
-constexpr double kReferenceNote = 21.0;
 constexpr double kBendCentre = 8192.0;
 constexpr double kBendUnitsPerSemitone = 8192.0 / 12.0;  // receivers use a 12-semitone range
 constexpr double kBendHighest = 16383.0;
@@ -64,7 +63,7 @@ class NoteAssigner {
         for (int k = 0; k < m_n; ++k) {
             FrameRecord& r = m_records[k];
             if (r.IsSounding()) {
-                r.midiPitch = 12.0 * std::log2(r.pitchHz / kReferenceHz) + kReferenceNote;
+                r.midiPitch = layout::HzToMidiPitch(r.pitchHz);
             } else {
                 r.midiPitch = 0.0;
                 SetFrameNote(r, 0);

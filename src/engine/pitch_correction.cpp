@@ -6,6 +6,7 @@
 #include "engine/brightness.h"
 #include "engine/fundamental_refinement.h"
 #include "engine/pitch_math.h"
+#include "engine/signal_layout.h"
 
 namespace pitchloom {
 
@@ -24,10 +25,9 @@ constexpr int kAfterReferences = 3;
 // Refinement bands by the candidate frequency.
 constexpr double kHighVoiceHz = 660.0;  // and above: the 512-point spectrum
 constexpr double kLowVoiceHz = 165.0;   // below: the 8192-point spectrum
-constexpr double kSampleRate = 44100.0;
 
-// Fractional MIDI pitch of a frequency in Hz: bins of a spectrum whose bins are 1 Hz wide.
-double PitchOfHz(double hz) { return BinToMidiPitch(hz, 1, 1); }
+// Fractional MIDI pitch of a frequency in Hz, in the form the closeness tests were made with.
+double PitchOfHz(double hz) { return layout::HzToMidiPitchViaLn(hz); }
 
 class PitchRepair {
   public:
@@ -205,13 +205,19 @@ void UpdateSegmentBounds(const AnalysisContext& context, int f) {
 // Refines c on the spectrum that resolves its height best; returns the refined frequency in Hz.
 double Refine(const AnalysisContext& context, int f, double c) {
     if (!(c > 0.0)) return c;  // nothing to refine
+    using layout::HzPerBin;
+    using layout::kSampleRate;
+    // Hz to bins as c * size / 44100, in that order, and back by the bin width.
     if (c >= kHighVoiceHz) {
-        return RefineFundamental512(context, f, c * 512 / kSampleRate) * (kSampleRate / 512);
+        constexpr int kSize = layout::kSmallFftSize;
+        return RefineFundamental512(context, f, c * kSize / kSampleRate) * HzPerBin(kSize);
     }
     if (c >= kLowVoiceHz) {
-        return RefineFundamental2048(context, f, c * 2048 / kSampleRate) * (kSampleRate / 2048);
+        constexpr int kSize = layout::kMiddleFftSize;
+        return RefineFundamental2048(context, f, c * kSize / kSampleRate) * HzPerBin(kSize);
     }
-    return RefineFundamental8192(context, f, c * 8192 / kSampleRate) * (kSampleRate / 8192);
+    constexpr int kSize = layout::kLargeFftSize;
+    return RefineFundamental8192(context, f, c * kSize / kSampleRate) * HzPerBin(kSize);
 }
 
 }  // namespace

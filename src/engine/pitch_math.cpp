@@ -1,18 +1,10 @@
-// Rounding, truncation, bin-to-pitch conversion and spline resampling for the pitch passes.
+// Rounding, truncation and spline resampling for the pitch passes.
 #include "engine/pitch_math.h"
 
 #include <cmath>
 #include <limits>
 
 namespace pitchloom {
-
-namespace {
-
-constexpr double kReferenceHz = 27.5;  // MIDI note 21, A0
-constexpr double kReferenceNote = 21.0;
-constexpr double kSemitonesPerOctave = 12.0;
-
-}  // namespace
 
 double RoundHalfUp(double x) { return std::floor(x + 0.5); }
 
@@ -27,11 +19,6 @@ int IntegerPart(double x) {
         return std::numeric_limits<int>::min();
     }
     return static_cast<int>(x);
-}
-
-double BinToMidiPitch(double bin, int sampleRate, int fftSize) {
-    const double hz = static_cast<double>(sampleRate) / static_cast<double>(fftSize) * bin;
-    return kSemitonesPerOctave * std::log(hz / kReferenceHz) / std::log(2.0) + kReferenceNote;
 }
 
 void SplineUpsample(const double* y, int n, double* out) {

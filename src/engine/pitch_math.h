@@ -1,5 +1,5 @@
-// Small numeric helpers shared by the pitch passes: rounding, truncation, the fractional MIDI pitch
-// of a spectral bin, and the natural cubic spline that places a peak between bins.
+// Small numeric helpers shared by the pitch passes: rounding, truncation and the natural cubic
+// spline that places a peak between bins. The pitch of a bin is the signal layout's.
 #pragma once
 
 namespace pitchloom {
@@ -10,10 +10,6 @@ double RoundHalfUp(double x);
 // The integer part of x, truncated toward zero. Values beyond the int range saturate and NaN
 // gives 0, so that no conversion is ever undefined.
 int IntegerPart(double x);
-
-// Fractional MIDI pitch of a bin of an fftSize-point spectrum at sampleRate:
-// 12 * log2((sampleRate / fftSize) * bin / 27.5) + 21.
-double BinToMidiPitch(double bin, int sampleRate, int fftSize);
 
 // The most points SplineUpsample takes.
 inline constexpr int kMaxSplinePoints = 11;

@@ -15,10 +15,10 @@ constexpr double kLevelFactor = 20.0;              // level = 20 ln(half the pea
 
 // The 8192-point frame f starts 3840 samples before block f, so that its centre is the middle of
 // the block; the 2048-point frame is its middle 2048 samples and the 512-point frame block f.
-constexpr int kFrame8192 = 8192;
-constexpr int kFrame2048 = 2048;
-constexpr int kFrame512 = 512;
-constexpr int kBlockSamples = 512;
+constexpr int kFrame8192 = layout::kLargeFftSize;
+constexpr int kFrame2048 = layout::kMiddleFftSize;
+constexpr int kFrame512 = layout::kSmallFftSize;
+constexpr int kBlockSamples = layout::kHop;
 constexpr int kLead8192 = 3840;    // samples of the 8192-point frame before the block
 constexpr int kOffset2048 = 3072;  // start of the 2048-point frame inside the 8192-point one
 constexpr int kOffset512 = 3840;   // start of the 512-point frame (block f) inside it
@@ -64,9 +64,8 @@ bool WriteAt(TempFile& file, std::int64_t offset, const double* values, int coun
 
 }  // namespace
 
-std::unique_ptr<SpectrumAnalyzer> SpectrumAnalyzer::Create(int sampleRate, int fftSize, int hop) {
-    std::unique_ptr<SpectrumAnalyzer> analyzer(new (std::nothrow)
-                                                   SpectrumAnalyzer(sampleRate, fftSize, hop));
+std::unique_ptr<SpectrumAnalyzer> SpectrumAnalyzer::Create() {
+    std::unique_ptr<SpectrumAnalyzer> analyzer(new (std::nothrow) SpectrumAnalyzer());
     if (!analyzer || !analyzer->m_sampleFile || !analyzer->m_spectrumFile8192 ||
         !analyzer->m_spectrumFile2048 || !analyzer->m_spectrumFile512 || !analyzer->m_window ||
         !analyzer->m_fft8192 || !analyzer->m_fft2048 || !analyzer->m_fft512) {
@@ -76,8 +75,7 @@ std::unique_ptr<SpectrumAnalyzer> SpectrumAnalyzer::Create(int sampleRate, int f
 }
 
 // The files are created in the order sample, 8192, 2048, 512, stopping at the first failure.
-SpectrumAnalyzer::SpectrumAnalyzer(int sampleRate, int fftSize, int hop)
-    : m_sampleRate(sampleRate), m_fftSize(fftSize), m_hop(hop) {
+SpectrumAnalyzer::SpectrumAnalyzer() {
     if (!(m_sampleFile = TempFile::Create())) return;
     if (!(m_spectrumFile8192 = TempFile::Create())) return;
     if (!(m_spectrumFile2048 = TempFile::Create())) return;
@@ -92,11 +90,11 @@ SpectrumAnalyzer::~SpectrumAnalyzer() = default;
 
 int SpectrumAnalyzer::AddBlock(const std::int16_t* samples, int n, double gain) {
     // An infinite gain is refused like a NaN one: it would store NaN for every zero sample.
-    if (!samples || n <= 0 || n != m_hop || !(gain > 0.0) || !std::isfinite(gain) ||
+    if (!samples || n <= 0 || n != kBlockSamples || !(gain > 0.0) || !std::isfinite(gain) ||
         !m_sampleFile) {
         return -1;
     }
-    if (!m_blockBuffer) m_blockBuffer.reset(new (std::nothrow) double[m_hop]);
+    if (!m_blockBuffer) m_blockBuffer.reset(new (std::nothrow) double[kBlockSamples]);
     if (!m_blockBuffer) return -1;
 
     double* scaled = m_blockBuffer.get();
@@ -115,7 +113,8 @@ int SpectrumAnalyzer::AddBlock(const std::int16_t* samples, int n, double gain) 
     if (level < kSilentLevel || std::isnan(level)) level = kSilentLevel;
 
     // Written at the end of the stored blocks, over whatever a failed earlier write left there.
-    const std::int64_t end = static_cast<std::int64_t>(m_blockCount) * m_hop * sizeof(double);
+    const std::int64_t end =
+        static_cast<std::int64_t>(m_blockCount) * kBlockSamples * sizeof(double);
     if (!WriteAt(*m_sampleFile, end, scaled, n)) return -1;
     m_blockLevels.push_back(level);
     return ++m_blockCount;
@@ -215,7 +214,7 @@ bool SpectrumAnalyzer::StoreSpectra(int frame) {
 }
 
 bool SpectrumAnalyzer::ReadSampleRange(std::int64_t first, int length, double* out) {
-    const std::int64_t stored = static_cast<std::int64_t>(m_blockCount) * m_hop;
+    const std::int64_t stored = static_cast<std::int64_t>(m_blockCount) * kBlockSamples;
     const std::int64_t readFirst = std::max<std::int64_t>(first, 0);
     const std::int64_t readEnd = std::min<std::int64_t>(first + length, stored);
     const int leading = static_cast<int>(std::clamp<std::int64_t>(-first, 0, length));

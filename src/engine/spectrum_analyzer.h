@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/signal_layout.h"
 #include "platform/temp_file.h"
 
 namespace pitchloom {
@@ -22,17 +23,17 @@ class ForwardFft;
 
 class SpectrumAnalyzer {
   public:
-    static constexpr int kStoredBins8192 = 1024;
-    static constexpr int kStoredBins2048 = 1024;
-    static constexpr int kStoredBins512 = 256;
-    static constexpr int kMaxSampleWindow = 8192;
+    static constexpr int kStoredBins8192 = layout::kStoredBins8192;
+    static constexpr int kStoredBins2048 = layout::kStoredBins2048;
+    static constexpr int kStoredBins512 = layout::kStoredBins512;
+    static constexpr int kMaxSampleWindow = layout::kLargeFftSize;
     static constexpr double kSilentLevel = -220.0;     // floor of a block level
     static constexpr double kNoiseFloorStart = -60.0;  // and its ceiling
     static constexpr double kNoiseFloorLowest = -90.0;
     static constexpr double kMissingPeakLogMagnitude = -10.0;
 
     // Returns the analyser only when all four temporary files exist; null otherwise.
-    static std::unique_ptr<SpectrumAnalyzer> Create(int sampleRate, int fftSize, int hop);
+    static std::unique_ptr<SpectrumAnalyzer> Create();
     virtual ~SpectrumAnalyzer();
 
     // Scales n = hop samples by gain / 32768, appends them and the block's level; returns the new
@@ -61,7 +62,7 @@ class SpectrumAnalyzer {
     virtual double GetPeakLogMagnitude(int frame, int size);
 
   protected:
-    SpectrumAnalyzer(int sampleRate, int fftSize, int hop);
+    SpectrumAnalyzer();
 
   private:
     // Reads the scaled samples first ... first + length - 1 into out; positions before the file or
@@ -79,9 +80,6 @@ class SpectrumAnalyzer {
     std::unique_ptr<TempFile> m_spectrumFile512;
     std::unique_ptr<TempFile> m_spectrumFile2048;
     std::unique_ptr<TempFile> m_spectrumFile8192;
-    int m_sampleRate;
-    int m_fftSize;
-    int m_hop;
     int m_blockCount = 0;
     int m_computedFrames = 0;  // frames whose spectra are stored, always 0, 1, 2 ... in order
     double m_noiseFloor = kNoiseFloorStart;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/engine_codes.h"
+#include "engine/signal_layout.h"
 #include "platform/riff_reader.h"
 
 namespace pitchloom {
@@ -17,8 +18,8 @@ struct WaveFormat {
     int channels = 0;
 };
 
-inline constexpr int kSupportedSampleRate = 44100;
-inline constexpr int kSupportedBitsPerSample = 16;
+inline constexpr int kSupportedSampleRate = layout::kSampleRate;
+inline constexpr int kSupportedBitsPerSample = 8 * layout::kBytesPerSample;
 inline constexpr int kSupportedChannels = 1;
 
 // Opens `path`, finds the WAVE form, reads its format into `format` (stored before it is tested),

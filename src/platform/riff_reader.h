@@ -1,7 +1,8 @@
-// RiffReader: finds chunks of a RIFF file the way the multimedia file I/O of the original platform
-// does: a RIFF form by its form type among the top-level chunks, then sub-chunks by identifier,
-// searching forward from the current position inside the form. Every chunk size is checked against
-// the file's real length, so a lying size can never move a read outside the file.
+// RiffReader: finds chunks of a RIFF file: a RIFF form by its form type among the top-level
+// chunks, then sub-chunks by identifier, searching forward from the current position inside the
+// form, so that chunks are found in file order and unknown chunks between them are skipped. Every
+// chunk size is checked against the file's real length, so a lying size can never move a read
+// outside the file.
 #pragma once
 
 #include <cstddef>

@@ -13,7 +13,7 @@ namespace pitchloom {
 
 class FakeSpectrumAnalyzer : public SpectrumAnalyzer {
   public:
-    FakeSpectrumAnalyzer() : SpectrumAnalyzer(44100, 8192, 512) {}
+    FakeSpectrumAnalyzer() : SpectrumAnalyzer() {}
 
     static int StoredBins(int size) { return size == 512 ? kStoredBins512 : kStoredBins8192; }
 

@@ -1,4 +1,4 @@
-// Rounding, truncation, bin-to-pitch conversion and the natural cubic spline.
+// Rounding, truncation and the natural cubic spline.
 #include "engine/pitch_math.h"
 
 #include <gtest/gtest.h>
@@ -27,13 +27,6 @@ TEST(PitchMathTest, IntegerPartTruncatesTowardZeroAndSaturates) {
     EXPECT_EQ(IntegerPart(-std::numeric_limits<double>::infinity()),
               std::numeric_limits<int>::min());
     EXPECT_EQ(IntegerPart(std::nan("")), 0);
-}
-
-TEST(PitchMathTest, BinToMidiPitchFollowsTheEqualTemperedScale) {
-    // 27.5 Hz is MIDI note 21 and 440 Hz note 69, whatever the transform size.
-    EXPECT_NEAR(BinToMidiPitch(27.5 * 8192 / 44100, 44100, 8192), 21.0, 1e-12);
-    EXPECT_NEAR(BinToMidiPitch(440.0 * 2048 / 44100, 44100, 2048), 69.0, 1e-12);
-    EXPECT_NEAR(BinToMidiPitch(2 * 440.0 * 8192 / 44100, 44100, 8192), 81.0, 1e-12);
 }
 
 TEST(PitchMathTest, SplineReproducesKnotsAndLines) {

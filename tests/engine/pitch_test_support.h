@@ -28,7 +28,7 @@ struct FakeFrame {
 
 class FakeSpectrumAnalyzer : public SpectrumAnalyzer {
   public:
-    FakeSpectrumAnalyzer() : SpectrumAnalyzer(44100, 8192, 512) {}
+    FakeSpectrumAnalyzer() : SpectrumAnalyzer() {}
 
     std::vector<FakeFrame> frames;
     double noiseFloor = -60.0;

@@ -27,7 +27,7 @@ class SpectrumAnalyzerTest : public testing::Test {
 
     // A fresh, empty analyser.
     void Reset() {
-        analyzer_ = SpectrumAnalyzer::Create(44100, 8192, 512);
+        analyzer_ = SpectrumAnalyzer::Create();
         ASSERT_NE(analyzer_, nullptr);
         samples_.clear();
     }

@@ -40,6 +40,14 @@ constexpr int kHeldFrames = 8;  // frames next to the joint whose loudest gives 
 // is a glide, a scoop, an articulation noise or a stray detection.
 constexpr int kShortestNoteFrames = 6;
 
+// A note change is heard at the changeover, where the old note fades and the new one sets in,
+// while the pitch of a frame, read from a window of 8192 samples (186 ms) around it, follows up to
+// half a window later. So a note that follows another straight on starts at the quietest frame of
+// the last half window before its pitch change, when that frame lies this far below the loudest
+// frame before it in the window (a legato change without a dip keeps its start).
+constexpr int kPitchLagFrames = 8;
+constexpr double kChangeoverDipDecibels = 3.0;
+
 // The end of a note: the last frame no more than this far below the note's held level (the level
 // most of the note holds, its 75th percentile), and voiced. A release falls steadily past it;
 // reverberation trails far below it.
@@ -71,6 +79,9 @@ class NoteCleaner {
         std::vector<Note> notes = FindNotes();
         notes = MergeSplits(notes);
         notes = FoldFragments(notes);
+        for (std::size_t i = 1; i < notes.size(); ++i) {
+            if (Touch(notes[i - 1], notes[i])) StartAtChangeover(notes[i - 1], notes[i]);
+        }
         for (std::size_t i = 0; i < notes.size(); ++i) {
             const bool runsOn = i + 1 < notes.size() && Touch(notes[i], notes[i + 1]);
             EndWhereSoundEnds(notes[i], runsOn);
@@ -206,6 +217,24 @@ class NoteCleaner {
             notes.erase(notes.begin() + static_cast<std::ptrdiff_t>(i));
         }
         return notes;
+    }
+
+    void StartAtChangeover(Note& before, Note& after) const {
+        const int first =
+            std::max(before.start + kShortestNoteFrames, after.start - kPitchLagFrames);
+        if (first >= after.start || NoteNumber(before) == NoteNumber(after)) return;
+        int trough = first;
+        double loudest = Level(first);
+        for (int k = first + 1; k <= after.start; ++k) {
+            if (Level(k) < Level(trough)) trough = k;
+        }
+        for (int k = first; k < trough; ++k) loudest = std::max(loudest, Level(k));
+        if (loudest - Level(trough) <= kChangeoverDipDecibels * kLevelUnitsPerDecibel) return;
+        // The frames that change hands keep their pitch through the bend, so they must lie within
+        // its range of the new note.
+        if (!AllWithinOctave({trough, after.start - 1}, NoteNumber(after))) return;
+        before.end = trough - 1;
+        after.start = trough;
     }
 
     void EndWhereSoundEnds(Note& note, bool runsOn) const {

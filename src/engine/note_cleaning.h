@@ -8,8 +8,10 @@
 // - merges a note into the one before it when they touch, its pitch stays within the running
 //   note's vibrato band and the level shows no dip between them (a split, not a new note);
 // - folds a fragment too short to be a note into the note it touches (a glide or a scoop);
-// - ends each note before silence where the level falls away from the note's held level or the
-//   frames stop being voiced (the release and any room sound after it are not the note);
+// - starts a note that follows another straight on at the level dip of the changeover, which the
+//   frames' pitch trails by up to half its analysis window;
+// - ends each note where the level falls away from the note's held level or the frames stop being
+//   voiced (the release and any room sound after it are not the note);
 // - drops a note too short to be sung or played that stands alone between silences.
 // Every note it keeps gets the note number of its held pitch and bends recomputed against it, so
 // note + bend still gives each frame's pitch.

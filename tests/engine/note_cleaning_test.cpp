@@ -145,6 +145,23 @@ TEST(NoteCleaning, NotesThatAreReallyNewStayApart) {
     }
 }
 
+TEST(NoteCleaning, NoteChangeStartsAtTheChangeoverDipBeforeThePitchMoves) {
+    // A legato step from 48 to 55 whose pitch reads the new note only at frame 40, five frames
+    // after the level dipped 10 dB at frame 35 where the old note faded and the new one set in.
+    Frames frames(70);
+    frames.Note(5, Steady(48.0, 35), 48).Note(40, Steady(55.0, 25), 55);
+    frames.Level(34, kHeldLevel - 12.0).Level(35, kHeldLevel - 23.0).Level(36, kHeldLevel - 12.0);
+    frames.Clean();
+    EXPECT_EQ(frames.Notes(), (std::vector<NoteSpan>{{5, 34, 48}, {35, 64, 55}}));
+    frames.ExpectPitchesKept();
+
+    // The same step without a dip keeps the start where the pitch moves.
+    Frames legato(70);
+    legato.Note(5, Steady(48.0, 35), 48).Note(40, Steady(55.0, 25), 55);
+    legato.Clean();
+    EXPECT_EQ(legato.Notes(), (std::vector<NoteSpan>{{5, 39, 48}, {40, 64, 55}}));
+}
+
 TEST(NoteCleaning, BlipsTooShortForANoteAreDroppedOrFolded) {
     Frames frames(100);
     // A lone blip of four frames between silences: dropped.

@@ -99,14 +99,10 @@ class MelodyConversion : public testing::TestWithParam<int> {
 
 ScratchDir* MelodyConversion::s_dir = nullptr;
 
-TEST_P(MelodyConversion, EveryNoteStartsWhereItWasSung) {
-    const int mode = GetParam();
-    const std::string out = (*s_dir / ("mode" + std::to_string(mode))).string();
-    std::filesystem::create_directory(out);
-    const CliResult result = RunCli(
-        {"-q", "--onsets", std::to_string(mode), "-o", out, (*s_dir / "melody.wav").string()}, out);
-    ASSERT_EQ(result.exitCode, 0) << result.err;
-    const std::vector<std::pair<int, int>> got = NoteOns(out + "/melody.mid");
+// Every note of `mode` in the file at midiPath, with its number, within the tolerance of where it
+// was sung.
+void ExpectNotesStartAsSung(const std::string& midiPath, int mode) {
+    const std::vector<std::pair<int, int>> got = NoteOns(midiPath);
     const std::vector<SungNote> expected = Expected(mode);
     ASSERT_EQ(got.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -117,25 +113,34 @@ TEST_P(MelodyConversion, EveryNoteStartsWhereItWasSung) {
     }
 }
 
+// Converts the melody into the folder `name` with these options; returns the MIDI file's path.
+std::string ConvertMelody(const ScratchDir& dir, const std::string& name,
+                          std::vector<std::string> options) {
+    const std::string out = (dir / name).string();
+    std::filesystem::create_directory(out);
+    for (const std::string& more :
+         {std::string("-q"), std::string("-o"), out, (dir / "melody.wav").string()}) {
+        options.push_back(more);
+    }
+    const CliResult result = RunCli(options, out);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    return out + "/melody.mid";
+}
+
+TEST_P(MelodyConversion, EveryNoteStartsWhereItWasSung) {
+    const int mode = GetParam();
+    const std::string midi =
+        ConvertMelody(*s_dir, "mode" + std::to_string(mode), {"--onsets", std::to_string(mode)});
+    ExpectNotesStartAsSung(midi, mode);
+}
+
 // Cleaning keeps every note of every transition mode and ends the notes before a rest where the
 // singing stops, not where the analysis last heard the fading voice.
 TEST_F(MelodyConversion, CleanedNotesStartAndEndWhereTheyWereSung) {
-    const std::string out = (*s_dir / "clean").string();
-    std::filesystem::create_directory(out);
-    const CliResult result = RunCli(
-        {"-q", "--onsets", "2", "--clean-notes", "-o", out, (*s_dir / "melody.wav").string()}, out);
-    ASSERT_EQ(result.exitCode, 0) << result.err;
-    const std::vector<std::pair<int, int>> ons = NoteOns(out + "/melody.mid");
-    const std::vector<SungNote> expected = Expected(2);
-    ASSERT_EQ(ons.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        SCOPED_TRACE(testing::Message() << "note " << i << " sung at frame " << expected[i].frame);
-        EXPECT_EQ(ons[i].second, expected[i].note);
-        EXPECT_LE(std::fabs(ons[i].first - expected[i].frame), kOnsetTolerance)
-            << "starts at frame " << ons[i].first;
-    }
-    // The note-off before each rest: the last note-off at or before the next sung note's start.
-    const std::vector<std::pair<int, int>> offs = NoteEvents(out + "/melody.mid", true);
+    const std::string midi = ConvertMelody(*s_dir, "clean", {"--onsets", "2", "--clean-notes"});
+    ExpectNotesStartAsSung(midi, 2);
+    // Each sung end has a note-off within the tolerance.
+    const std::vector<std::pair<int, int>> offs = NoteEvents(midi, true);
     for (const MelodyNote& m : Melody()) {
         const double end = m.end / kSecondsPerFrame;
         const auto closest = std::min_element(offs.begin(), offs.end(), [&](auto& a, auto& b) {

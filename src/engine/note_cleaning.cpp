@@ -62,8 +62,10 @@ struct Note {
     int end;    // last frame
 };
 
-// The q-quantile (0 ... 1) of values, by the nearest rank at or below it.
+// The q-quantile (0 ... 1) of values, by the nearest rank at or below it; a value that is not a
+// number takes no part (it has no place in the order), and none at all gives 0.
 double Quantile(std::vector<double> values, double q) {
+    std::erase_if(values, [](double v) { return std::isnan(v); });
     if (values.empty()) return 0.0;
     const auto rank = static_cast<std::size_t>(q * static_cast<double>(values.size() - 1));
     std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(rank),
@@ -253,7 +255,8 @@ class NoteCleaner {
         return kept;
     }
 
-    // Silences every frame, then lays the kept notes back in with their numbers and bends.
+    // Lays the kept notes into the records with their numbers, onset marks and bends, and silences
+    // every sounding frame outside them.
     void Write(const std::vector<Note>& notes) {
         std::vector<int> numbers;
         for (const Note& note : notes) numbers.push_back(NoteNumber(note));

@@ -1,5 +1,7 @@
 #include "conversion/job_settlement.h"
 
+#include <new>
+
 #include "midi/midi_file_builder.h"
 
 namespace pitchloom {
@@ -15,16 +17,21 @@ JobSettlement SettleFinishedJob(IConversionEngine& engine, const ConversionJob& 
         settled.statusText = EngineErrorStringId(result);
         return settled;
     }
-    MidiFileBuilder builder;
-    builder.WriteHeader(job.options);
-    builder.WriteEvents(engine);
-    settled.folder = GetOutputFolder(job.waveFolder, output);
-    settled.name = MakeMidiFileName(settled.folder, job.waveName, output);
-    if (builder.Save(settled.MidiPath())) {
-        settled.outcome = JobOutcome::Saved;
-    } else {
-        settled.statusText = kStrCannotSave;
-        settled.saveError = builder.LastSaveError();
+    try {
+        MidiFileBuilder builder;
+        builder.WriteHeader(job.options);
+        builder.WriteEvents(engine);
+        settled.folder = GetOutputFolder(job.waveFolder, output);
+        settled.name = MakeMidiFileName(settled.folder, job.waveName, output);
+        if (builder.Save(settled.MidiPath())) {
+            settled.outcome = JobOutcome::Saved;
+        } else {
+            settled.statusText = kStrCannotSave;
+            settled.saveError = builder.LastSaveError();
+        }
+    } catch (const std::bad_alloc&) {
+        // The file is built in memory; a long recording may not fit. Nothing was written.
+        settled.statusText = kStrMemoryAllocationFailure;
     }
     return settled;
 }

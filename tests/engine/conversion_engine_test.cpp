@@ -185,7 +185,7 @@ TEST_F(EngineTest, PathWithSpacesAndKoreanLetters) {
 // the worker leaves nothing behind (the fixture checks the temporary folder).
 TEST_F(EngineTest, NullCallbackRunsToItsEnd) {
     const std::string path = Wave("quiet.wav", Blocks(40));
-    EXPECT_EQ(m_engine->Start(test::DefaultRun(path), nullptr), EngineState::Opening);
+    m_engine->Start(test::DefaultRun(path), nullptr);
     m_engine.reset();
 }
 

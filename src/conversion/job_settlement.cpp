@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "conversion/midi_file_saving.h"
 #include "midi/midi_file_builder.h"
 
 namespace pitchloom {
@@ -21,13 +22,14 @@ JobSettlement SettleFinishedJob(IConversionEngine& engine, const ConversionJob& 
         MidiFileBuilder builder;
         builder.WriteHeader(job.options);
         builder.WriteEvents(engine);
-        settled.folder = GetOutputFolder(job.waveFolder, output);
-        settled.name = MakeMidiFileName(settled.folder, job.waveName, output);
-        if (builder.Save(settled.MidiPath())) {
+        const SavedMidiFile saved = SaveMidiFile(builder, job, output);
+        settled.folder = saved.folder;
+        settled.name = saved.name;
+        if (saved.saved) {
             settled.outcome = JobOutcome::Saved;
         } else {
             settled.statusText = kStrCannotSave;
-            settled.saveError = builder.LastSaveError();
+            settled.saveError = saved.error;
         }
     } catch (const std::bad_alloc&) {
         // The file is built in memory; a long recording may not fit. Nothing was written.

@@ -54,15 +54,17 @@ std::string GetOutputFolder(const std::string& waveFolder, const OutputSettings&
     return WithTrailingSlash(settings.WhichFolder != 0 ? waveFolder : settings.SaveFolder);
 }
 
-std::string MakeMidiFileName(const std::string& folder, const std::string& waveName,
-                             const OutputSettings& settings, const PathExists& exists) {
+namespace {
+
+std::string PlainName(const std::string& waveName) {
     // Only the file name counts: a wave name can never steer the output out of its folder.
     const std::string fileName = waveName.substr(waveName.rfind('/') + 1);
-    const std::string stem = fileName.substr(0, fileName.rfind('.'));
-    const std::string name = stem + ".mid";
-    if (settings.Overwrite != 0 || !exists(folder + name)) {
-        return name;
-    }
+    return fileName.substr(0, fileName.rfind('.'));
+}
+
+// The first numbered name that nothing in folder holds; none when all are taken.
+std::optional<std::string> FirstFreeNumberedName(const std::string& folder, const std::string& stem,
+                                                 const PathExists& exists) {
     for (const NumberedNames& names : kNumberedNames) {
         for (int n = names.first; n <= names.last; ++n) {
             std::string candidate = NumberedName(stem, names.digits, n);
@@ -71,7 +73,30 @@ std::string MakeMidiFileName(const std::string& folder, const std::string& waveN
             }
         }
     }
-    return NumberedName(stem, 3, 0);
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string MakeMidiFileName(const std::string& folder, const std::string& waveName,
+                             const OutputSettings& settings, const PathExists& exists) {
+    return MidiFileTarget(folder, waveName, settings, exists).path.substr(folder.size());
+}
+
+FileTarget MidiFileTarget(const std::string& folder, const std::string& waveName,
+                          const OutputSettings& settings, const PathExists& exists) {
+    const std::string stem = PlainName(waveName);
+    const std::string name = stem + ".mid";
+    if (settings.Overwrite != 0) {
+        return {folder + name, true};
+    }
+    if (!exists(folder + name)) {
+        return {folder + name, false};
+    }
+    if (std::optional<std::string> numbered = FirstFreeNumberedName(folder, stem, exists)) {
+        return {folder + *numbered, false};
+    }
+    return {folder + NumberedName(stem, 3, 0), true};
 }
 
 }  // namespace pitchloom

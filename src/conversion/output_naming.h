@@ -7,7 +7,10 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
+
+#include "platform/replace_file.h"
 
 namespace pitchloom {
 
@@ -32,5 +35,12 @@ std::string GetOutputFolder(const std::string& waveFolder, const OutputSettings&
 std::string MakeMidiFileName(const std::string& folder, const std::string& waveName,
                              const OutputSettings& settings,
                              const PathExists& exists = PathExistsOnDisk);
+
+// Where to save that file: the name MakeMidiFileName gives, replacing a file there only when
+// overwriting is on or when every numbered name is taken. Asked again after the name was taken
+// meanwhile, it offers the next free one.
+FileTarget MidiFileTarget(const std::string& folder, const std::string& waveName,
+                          const OutputSettings& settings,
+                          const PathExists& exists = PathExistsOnDisk);
 
 }  // namespace pitchloom

@@ -194,10 +194,19 @@ void MidiFileBuilder::WriteEvents(IConversionEngine& engine) {
 }
 
 bool MidiFileBuilder::Save(const std::string& path) {
-    const bool saved = ReplaceFile(path, m_bytes, &m_saveError);
+    return Save([&] { return FileTarget{path, true}; });
+}
+
+bool MidiFileBuilder::Save(const FileTargetChooser& choose) {
+    m_savedPath.clear();
+    const bool saved = PublishFile(m_bytes, choose, &m_savedPath, &m_saveError);
+    Discard();
+    return saved;
+}
+
+void MidiFileBuilder::Discard() {
     m_bytes.clear();
     m_noteTrackLengthOffset = 0;
-    return saved;
 }
 
 }  // namespace pitchloom

@@ -19,6 +19,7 @@
 #include "engine/conversion_engine.h"
 #include "engine/frame_record.h"
 #include "job/midi_options.h"
+#include "platform/replace_file.h"
 
 namespace pitchloom {
 
@@ -44,9 +45,17 @@ class MidiFileBuilder {
     // Writes the built bytes to path, replacing a file that is there, and empties the buffer
     // whether or not that worked. A failed save leaves path as it was; LastSaveError says why.
     bool Save(const std::string& path);
+    // Writes the built bytes to the first target that takes them (a name taken meanwhile makes
+    // the chooser offer the next), and empties the buffer whether or not that worked. SavedPath
+    // tells where the file went; a failed save leaves nothing new, LastSaveError says why.
+    bool Save(const FileTargetChooser& choose);
+
+    // Empties the buffer without saving.
+    void Discard();
 
     const std::vector<std::uint8_t>& Bytes() const { return m_bytes; }
     std::error_code LastSaveError() const { return m_saveError; }
+    const std::string& SavedPath() const { return m_savedPath; }
 
   private:
     void AppendBytes(std::initializer_list<std::uint8_t> bytes);
@@ -65,6 +74,7 @@ class MidiFileBuilder {
     MidiOptions m_options;
     std::size_t m_noteTrackLengthOffset = 0;  // 0: no header written since the last save
     std::error_code m_saveError;
+    std::string m_savedPath;
 };
 
 }  // namespace pitchloom

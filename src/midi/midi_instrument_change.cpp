@@ -1,5 +1,7 @@
 #include "midi/midi_instrument_change.h"
 
+#include <fcntl.h>
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -7,6 +9,7 @@
 #include <memory>
 
 #include "job/string_table.h"
+#include "platform/regular_file.h"
 
 namespace pitchloom {
 
@@ -74,10 +77,17 @@ InstrumentChangeResult ChangeMidiInstrument(const std::string& path, int program
         return Failure(Error::WriteFailure, path,
                        "program " + std::to_string(program) + " is outside 0-127");
     }
-    FilePtr file(std::fopen(path.c_str(), "rb+"));
+    // Only a regular file is patched: a FIFO or a device would block or never end.
+    std::string problem;
+    UniqueFd fd = OpenRegularFile(path, O_RDWR, problem);
+    if (!fd.IsOpen()) {
+        return Failure(Error::OpenFailure, path, problem);
+    }
+    FilePtr file(::fdopen(fd.Get(), "rb+"));
     if (!file) {
         return Failure(Error::OpenFailure, path, std::strerror(errno));
     }
+    fd.Release();  // the stream owns it now
     const long tagEnd = FindNoteTrackTag(file.get());
     if (tagEnd < 0) {
         return Failure(Error::ReadFailure, path, "no track follows the header");

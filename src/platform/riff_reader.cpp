@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/regular_file.h"
+
 namespace pitchloom {
 
 namespace {
@@ -20,15 +22,13 @@ RiffReader::~RiffReader() { Close(); }
 
 bool RiffReader::Open(const std::string& path) {
     Close();
-    // Opened without waiting, so that a FIFO named as the wave file cannot hold the worker before
-    // anything else is refused (O_NONBLOCK changes nothing for the regular files that are read).
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
+    std::string problem;
+    UniqueFd fd = OpenRegularFile(path, O_RDONLY, problem);
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !(m_file = ::fdopen(fd, "rb"))) {
-        ::close(fd);
+    if (!fd.IsOpen() || ::fstat(fd.Get(), &st) != 0 || !(m_file = ::fdopen(fd.Get(), "rb"))) {
         return false;
     }
+    fd.Release();  // the stream owns it now
     m_length = static_cast<std::uint64_t>(st.st_size);
     m_position = 0;
     return true;

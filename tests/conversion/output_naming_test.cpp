@@ -95,5 +95,32 @@ TEST(MakeMidiFileName, SearchOrderAndLastResort) {
               "song 04096.mid");
 }
 
+// Only overwriting, or the last resort when every name is taken, may replace a file; a free name
+// is linked without replacing, so a name taken meanwhile is never lost.
+TEST(MidiFileTarget, ReplacesOnlyWhenOverwritingOrEveryNameIsTaken) {
+    const auto nothingExists = [](const std::string&) { return false; };
+    const auto allTaken = [](const std::string&) { return true; };
+    OutputSettings overwrite;
+    overwrite.Overwrite = 1;
+    struct Case {
+        OutputSettings settings;
+        PathExists exists;
+        std::string path;
+        bool replace;
+    };
+    const Case cases[] = {
+        {{}, nothingExists, "/out/song.mid", false},
+        {{}, [](const std::string& p) { return p == "/out/song.mid"; }, "/out/song 001.mid", false},
+        {{}, allTaken, "/out/song 000.mid", true},
+        {overwrite, allTaken, "/out/song.mid", true},
+        {overwrite, nothingExists, "/out/song.mid", true},
+    };
+    for (const Case& c : cases) {
+        const FileTarget target = MidiFileTarget("/out/", "song.wav", c.settings, c.exists);
+        EXPECT_EQ(target.path, c.path);
+        EXPECT_EQ(target.replace, c.replace) << c.path;
+    }
+}
+
 }  // namespace
 }  // namespace pitchloom

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -33,22 +34,66 @@ struct CliResult {
     std::string err;
 };
 
-// Runs pitchloom-cli (named by PITCHLOOM_CLI, which ctest sets) with args and no input; its
-// stdout and stderr go through files in `captureDir` and come back as text.
-inline CliResult RunCli(const std::vector<std::string>& args,
-                        const std::filesystem::path& captureDir) {
+// The converter's path, from PITCHLOOM_CLI (which ctest sets); empty after a test failure.
+inline std::string CliProgram() {
     const char* cli = std::getenv("PITCHLOOM_CLI");
     if (cli == nullptr) {
         ADD_FAILURE() << "PITCHLOOM_CLI names no program (run the tests through ctest)";
-        return {-1, "", ""};
+        return {};
     }
-    std::string command = ShellQuoted(cli);
+    return cli;
+}
+
+// The shell command that runs pitchloom-cli with args and no input, its stdout and stderr going
+// to the files named.
+inline std::string CliCommand(const std::vector<std::string>& args, const std::string& out,
+                              const std::string& err) {
+    std::string command = ShellQuoted(CliProgram());
     for (const std::string& arg : args) command += " " + ShellQuoted(arg);
+    return command + " >" + ShellQuoted(out) + " 2>" + ShellQuoted(err) + " </dev/null";
+}
+
+// Runs pitchloom-cli with args and no input; its stdout and stderr go through files in
+// `captureDir` and come back as text. `stdoutTarget`, when given, takes stdout instead.
+inline CliResult RunCli(const std::vector<std::string>& args,
+                        const std::filesystem::path& captureDir,
+                        const std::string& stdoutTarget = {}) {
+    if (CliProgram().empty()) return {-1, "", ""};
     const auto out = captureDir / "cli-stdout";
     const auto err = captureDir / "cli-stderr";
-    command += " >" + ShellQuoted(out.string()) + " 2>" + ShellQuoted(err.string()) + " </dev/null";
+    const std::string command =
+        CliCommand(args, stdoutTarget.empty() ? out.string() : stdoutTarget, err.string());
     const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(out), ReadText(err)};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+            stdoutTarget.empty() ? ReadText(out) : std::string(), ReadText(err)};
+}
+
+// Runs several pitchloom-cli processes at once, one per argument list, each with its own output
+// files in `captureDir`; returns their results in the order of the lists.
+inline std::vector<CliResult> RunCliTogether(const std::vector<std::vector<std::string>>& runs,
+                                             const std::filesystem::path& captureDir) {
+    std::vector<pid_t> children;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const std::string n = std::to_string(i);
+        const std::string command = CliCommand(runs[i], (captureDir / ("out-" + n)).string(),
+                                               (captureDir / ("err-" + n)).string());
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        children.push_back(child);
+    }
+    std::vector<CliResult> results;
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        int status = 0;
+        if (children[i] < 0 || ::waitpid(children[i], &status, 0) != children[i]) status = -1;
+        const std::string n = std::to_string(i);
+        results.push_back({WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+                           ReadText(captureDir / ("out-" + n)),
+                           ReadText(captureDir / ("err-" + n))});
+    }
+    return results;
 }
 
 }  // namespace pitchloom::test

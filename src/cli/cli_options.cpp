@@ -86,6 +86,12 @@ void CheckCombinations(const CLI::App& app, const CliOptions& options) {
                                    "names the MIDI file of a single input; use "
                                    "--output-dir for several");
     }
+    std::error_code ec;
+    if (options.outputFile != kStandardStream &&
+        std::filesystem::is_directory(options.outputFile, ec)) {
+        throw CLI::ValidationError("--output", "names the MIDI file, and " + options.outputFile +
+                                                   " is a folder; use --output-dir for a folder");
+    }
     if (options.outputFile == kStandardStream && options.notesPath == kStandardStream) {
         throw CLI::ValidationError("--notes", "standard output already carries the MIDI file");
     }
@@ -94,7 +100,6 @@ void CheckCombinations(const CLI::App& app, const CliOptions& options) {
                                    "reading standard input (\"-\") needs --output FILE "
                                    "or --output-dir DIR for the MIDI file");
     }
-    std::error_code ec;
     if (!options.notesPath.empty() && options.files.size() > 1 &&
         !std::filesystem::is_directory(options.notesPath, ec)) {
         throw CLI::ValidationError("--notes",

@@ -43,16 +43,15 @@ constexpr int kSpectrumRecordBytes8192 = SpectrumAnalyzer::kStoredBins8192 * siz
 constexpr int kSpectrumRecordBytes2048 = SpectrumAnalyzer::kStoredBins2048 * sizeof(double);
 constexpr int kSpectrumRecordBytes512 = SpectrumAnalyzer::kStoredBins512 * sizeof(double);
 
-// The scratch areas that ReadSamples and ReadSpectrum return; one pair per thread.
+// The scratch areas that ReadSamples and ReadSpectrum return; one pair per thread. Memory that
+// runs out here throws, so that the run ends instead of analysing frames without their data.
 double* SharedSampleWindow() {
-    thread_local std::unique_ptr<double[]> window(
-        new (std::nothrow) double[SpectrumAnalyzer::kMaxSampleWindow]);
+    thread_local std::unique_ptr<double[]> window(new double[SpectrumAnalyzer::kMaxSampleWindow]);
     return window.get();
 }
 
 double* SharedSpectrum() {
-    thread_local std::unique_ptr<double[]> spectrum(
-        new (std::nothrow) double[SpectrumAnalyzer::kStoredBins8192]);
+    thread_local std::unique_ptr<double[]> spectrum(new double[SpectrumAnalyzer::kStoredBins8192]);
     return spectrum.get();
 }
 
@@ -94,8 +93,8 @@ int SpectrumAnalyzer::AddBlock(const std::int16_t* samples, int n, double gain) 
         !m_sampleFile) {
         return -1;
     }
-    if (!m_blockBuffer) m_blockBuffer.reset(new (std::nothrow) double[kBlockSamples]);
-    if (!m_blockBuffer) return -1;
+    // Memory that runs out here throws: a block left out would shift every later frame.
+    if (!m_blockBuffer) m_blockBuffer.reset(new double[kBlockSamples]);
 
     double* scaled = m_blockBuffer.get();
     double lowest = 0.0;

@@ -7,6 +7,7 @@
 
 #include "engine/frame_analysis.h"
 #include "engine/note_assignment.h"
+#include "engine/note_cleaning.h"
 #include "engine/pitch_correction.h"
 #include "engine/segment_marking.h"
 #include "engine/wave_input.h"
@@ -42,6 +43,12 @@ class ConversionEngine::Run {
     void ReportEnd(EngineError error);
 
   private:
+    // The stages up to the spectra, and those from the frame records on.
+    EngineError PrepareSpectra();
+    EngineError AnalyseAndDecide();
+    // Runs `stages`; a failed allocation anywhere in them ends the run like any other failure.
+    template <typename Stages>
+    static EngineError OrAllocFailed(Stages stages);
     EngineError Open();
     EngineError ReadBlocks();
     EngineError StoreBlocks();
@@ -116,6 +123,7 @@ AnalysisContext ConversionEngine::Run::Context() const {
     context.everyTransitionOnsets = m_engine.m_everyTransitionOnsets;
     context.transitionOnsets = m_engine.m_transitionOnsets;
     context.brightnessIndex = m_engine.m_brightnessIndex;
+    context.cleanNotes = m_engine.m_cleanNotes;
     context.minPitchBin = m_engine.m_minPitchBin;
     context.maxPitchBin = m_engine.m_maxPitchBin;
     return context;
@@ -241,15 +249,39 @@ EngineError ConversionEngine::Run::DecideFrames() {
             CorrectFramePitch(context, static_cast<int>(f));
             return StoreError();
         });
-    if (error == EngineError::None) AssignNotes(context);
+    if (error == EngineError::None) {
+        AssignNotes(context);
+        if (context.cleanNotes != 0) CleanNotes(context.records, context.frameCount);
+    }
     return error;
 }
 
-EngineError ConversionEngine::Run::Execute() {
+template <typename Stages>
+EngineError ConversionEngine::Run::OrAllocFailed(Stages stages) {
+    try {
+        return stages();
+    } catch (const std::bad_alloc&) {
+        return EngineError::AllocFailed;
+    }
+}
+
+EngineError ConversionEngine::Run::PrepareSpectra() {
     EngineError error = Open();
     if (error == EngineError::None) error = ReadBlocks();
     if (error == EngineError::None) error = StoreBlocks();
     if (error == EngineError::None) error = TransformFrames();
+    return error;
+}
+
+EngineError ConversionEngine::Run::AnalyseAndDecide() {
+    EngineError error = AllocateRecords();
+    if (error == EngineError::None) error = AnalyseFrames();
+    if (error == EngineError::None) error = DecideFrames();
+    return error;
+}
+
+EngineError ConversionEngine::Run::Execute() {
+    const EngineError error = OrAllocFailed([this] { return PrepareSpectra(); });
     if (error != EngineError::None) {
         // Every exit up to here frees the read buffer; an analyser made by this run goes too, while
         // the previous run's results survive an exit before they are replaced.
@@ -257,10 +289,8 @@ EngineError ConversionEngine::Run::Execute() {
         if (m_analyzerIsThisRuns) m_engine.m_analyzer.reset();
         return error;
     }
-    error = AllocateRecords();
-    if (error == EngineError::None) error = AnalyseFrames();
-    if (error == EngineError::None) error = DecideFrames();
-    return error;
+    // From here on the records and the analyser stay, complete or not, like after a stop.
+    return OrAllocFailed([this] { return AnalyseAndDecide(); });
 }
 
 void ConversionEngine::Run::ReportEnd(EngineError error) {
@@ -285,10 +315,20 @@ ConversionEngine::ConversionEngine()
 
 ConversionEngine::~ConversionEngine() {
     std::thread worker;
+    std::thread finishing;
     {
         std::lock_guard lock(m_workerMutex);
         worker = std::move(m_worker);
+        finishing = std::move(m_finishingWorker);
     }
+    JoinUnlessSelf(finishing);
+    JoinUnlessSelf(worker);
+}
+
+// A worker cannot wait for its own end: one that drops its own handle (a Start or the engine's
+// destruction from inside its final report) lets itself go, since it touches nothing of the
+// engine after that report.
+void ConversionEngine::JoinUnlessSelf(std::thread& worker) {
     if (!worker.joinable()) return;
     if (worker.get_id() == std::this_thread::get_id()) {
         worker.detach();
@@ -300,9 +340,9 @@ ConversionEngine::~ConversionEngine() {
 void ConversionEngine::SetState(EngineState state) { m_state.store(state); }
 
 void ConversionEngine::Worker() {
-    // The run keeps its own copy of the callback: a Start from inside the final report replaces
-    // the engine's callback while this one is still executing.
-    Run run(*this, m_callback);
+    // The run takes the callback over (a move, which cannot fail for want of memory): a Start
+    // from inside the final report sets the next run's while this one is still executing.
+    Run run(*this, std::move(m_callback));
     const EngineError error = run.Execute();
     run.ReportEnd(error);
 }
@@ -319,14 +359,17 @@ EngineState ConversionEngine::Start(const EngineStartOptions& options, EngineCal
     m_everyTransitionOnsets = options.everyTransitionOnsets ? 1 : 0;
     m_transitionOnsets = options.transitionOnsets ? 1 : 0;
     m_brightnessIndex = options.brightnessGain + 1;
+    m_cleanNotes = options.cleanNotes ? 1 : 0;
     m_callback = std::move(callback);
     {
-        // The previous worker has made its final report and touches nothing more; it may still be
-        // inside that report when the next job is started from it, so it is never joined here.
-        // The lock keeps a Start from a very short run's final report from racing this one's
-        // hand-over of the thread handle.
+        // The previous worker has made its final report, but may still be inside it: the next
+        // job is started from there, directly or while the report waits for the user-interface
+        // thread. It is kept until the next Start, by which time that report has returned, and
+        // joined then (or by the destructor); the one kept before it is joined now. The lock keeps
+        // a Start from a very short run's final report from racing this one's hand-over.
         std::lock_guard lock(m_workerMutex);
-        if (m_worker.joinable()) m_worker.detach();
+        JoinUnlessSelf(m_finishingWorker);
+        m_finishingWorker = std::move(m_worker);
         try {
             m_worker = std::thread(&ConversionEngine::Worker, this);
         } catch (...) {

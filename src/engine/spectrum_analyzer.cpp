@@ -22,10 +22,10 @@ constexpr int kPeakFirstBin8192 = 5;
 constexpr int kPeakFirstBin2048 = 5;
 constexpr int kPeakFirstBin512 = 3;
 
-// The scratch area that ReadSamples returns; one per thread.
+// The scratch area that ReadSamples returns; one per thread. Memory that runs out here throws, so
+// that the run ends instead of analysing frames without their data.
 double* SharedSampleWindow() {
-    thread_local std::unique_ptr<double[]> window(
-        new (std::nothrow) double[SpectrumAnalyzer::kMaxSampleWindow]);
+    thread_local std::unique_ptr<double[]> window(new double[SpectrumAnalyzer::kMaxSampleWindow]);
     return window.get();
 }
 

@@ -4,8 +4,8 @@
 #include <QDir>
 #include <QMessageBox>
 
+#include "app/dialogs/app_windows.h"
 #include "app/main_window.h"
-#include "app/simple_dialogs.h"
 #include "job/string_table.h"
 #include "joblist/conversion_list_model.h"
 #include "joblist/qt_settings_store.h"
@@ -62,7 +62,8 @@ bool PitchloomApplication::InitInstance(const QStringList& arguments) {
 
 void PitchloomApplication::ShowFirstStartDialogs() {
     if (m_settings->IsSet(settings::kShowPreference)) {
-        if (ShowPreferenceDialog(m_window.get(), *m_settings) && m_language.Reload(*m_settings)) {
+        if (ShowPreferenceDialog(m_window.get(), *m_settings, m_language.translationAvailable()) &&
+            m_language.Reload(*m_settings)) {
             m_window->Retranslate();
         }
         m_settings->Write(settings::kShowPreference, 0);

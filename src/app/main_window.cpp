@@ -15,11 +15,12 @@
 
 #include "app/application.h"
 #include "app/conversion_session.h"
+#include "app/dialogs/app_windows.h"
 #include "app/frame_place.h"
 #include "app/language.h"
+#include "app/list/converting_list_dlg.h"
 #include "app/main_view.h"
 #include "app/online_pages.h"
-#include "app/simple_dialogs.h"
 #include "conversion/settings_store.h"
 #include "job/string_table.h"
 #include "joblist/conversion_list_model.h"
@@ -122,7 +123,9 @@ void MainWindow::Retranslate() {
         menu->setTitle(MenuText(kMenuTitles[static_cast<int>(group)]));
     }
     m_list.RetranslateTexts();
-    if (m_listWindow != nullptr) {
+    if (auto* list = qobject_cast<CConvertingListDlg*>(m_listWindow)) {
+        list->RetranslateTexts();
+    } else if (m_listWindow != nullptr) {
         m_listWindow->setWindowTitle(
             QCoreApplication::translate(kStringTableContext, StringText(kStrListWindowTitle)));
     }
@@ -249,7 +252,12 @@ void MainWindow::EmptyList() {
 
 void MainWindow::ToggleListWindow() {
     if (m_listWindow == nullptr) return;
-    m_listWindow->setVisible(!m_listWindow->isVisible());
+    // The list window stores whether it is shown; a plain window is just shown or hidden.
+    if (auto* list = qobject_cast<CConvertingListDlg*>(m_listWindow)) {
+        list->Toggle();
+    } else {
+        m_listWindow->setVisible(!m_listWindow->isVisible());
+    }
     if (m_listWindow->isVisible()) {
         m_listWindow->raise();
         m_listWindow->activateWindow();
@@ -257,7 +265,10 @@ void MainWindow::ToggleListWindow() {
 }
 
 void MainWindow::EditPreference() {
-    if (!ShowPreferenceDialog(this, m_settings)) return;
+    if (!ShowPreferenceDialog(this, m_settings,
+                              m_language != nullptr && m_language->translationAvailable())) {
+        return;
+    }
     if (m_language != nullptr && m_language->Reload(m_settings)) Retranslate();
     m_view->ReadPlaybackSetting(m_session->IsConverting(), m_session->IsPaused());
 }
@@ -303,7 +314,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         if (!frameGeometry().isEmpty()) StoreFramePlace(m_settings, pos());
         m_settings.Write(settings::kTopMost, m_topMost);
         m_session->Shutdown();
-        if (m_listWindow != nullptr) m_listWindow->close();
+        // Hidden, not closed: the list window keeps the visibility it had for the next start.
+        if (m_listWindow != nullptr) m_listWindow->hide();
     }
     event->accept();
 }

@@ -15,7 +15,7 @@ struct OnlinePage {
 };
 
 constexpr std::array<OnlinePage, 4> kOnlinePages{{
-    {Command::OnlineInformation, "index.html"},
+    {Command::OnlineInformation, "information.html"},
     {Command::OnlineFaq, "faq.html"},
     {Command::OnlineForum, "forum.html"},
     {Command::OnlineCheckUpdate, "update.html"},

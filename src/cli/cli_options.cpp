@@ -33,9 +33,9 @@ constexpr char kFooter[] =
 
 // The options that only shape a conversion, so that --set-instrument can name the ones it ignores.
 constexpr const char* kConversionOptions[] = {
-    "--output-dir", "--output",    "--overwrite",  "--instrument",      "--channel",
-    "--onsets",     "--volume-cc", "--brightness", "--brightness-gain", "--no-normalize",
-    "--frames",     "--no-bend",   "--no-volume",  "--notes",           "--notes-format",
+    "--output-dir", "--output",     "--overwrite",       "--instrument",   "--channel", "--onsets",
+    "--volume-cc",  "--brightness", "--brightness-gain", "--no-normalize", "--frames",  "--no-bend",
+    "--no-volume",  "--notes",      "--notes-format",    "--clean-notes",
 };
 
 std::string ProgramList(const std::vector<int>& programs) {
@@ -207,6 +207,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CliOptions& options) 
     app.add_flag("--no-normalize", noNormalize, "analyse the samples as they are");
     app.add_flag("--no-bend", noBend, "leave out the pitch bend (the bend stays centred)");
     app.add_flag("--no-volume", noVolume, "leave out the volume controller");
+    app.add_flag("--clean-notes", options.midi.cleanNotes,
+                 "tidy the notes: merge vibrato splits, end notes where the sound ends, drop "
+                 "blips too short to be notes (best with --onsets 2)");
     app.add_option("--frames", options.framesDir,
                    "also write DIR/<stem>.frames.csv with every frame record of each conversion")
         ->type_name("DIR")

@@ -7,6 +7,7 @@
 
 #include "engine/frame_analysis.h"
 #include "engine/note_assignment.h"
+#include "engine/note_cleaning.h"
 #include "engine/pitch_correction.h"
 #include "engine/segment_marking.h"
 #include "engine/wave_input.h"
@@ -113,6 +114,7 @@ AnalysisContext ConversionEngine::Run::Context() const {
     context.everyTransitionOnsets = m_engine.m_everyTransitionOnsets;
     context.transitionOnsets = m_engine.m_transitionOnsets;
     context.brightnessIndex = m_engine.m_brightnessIndex;
+    context.cleanNotes = m_engine.m_cleanNotes;
     context.minPitchBin = m_engine.m_minPitchBin;
     context.maxPitchBin = m_engine.m_maxPitchBin;
     return context;
@@ -232,7 +234,10 @@ EngineError ConversionEngine::Run::DecideFrames() {
             CorrectFramePitch(context, static_cast<int>(f));
             return EngineError::None;
         });
-    if (error == EngineError::None) AssignNotes(context);
+    if (error == EngineError::None) {
+        AssignNotes(context);
+        if (context.cleanNotes != 0) CleanNotes(context.records, context.frameCount);
+    }
     return error;
 }
 
@@ -340,6 +345,7 @@ EngineState ConversionEngine::Start(const EngineStartOptions& options, EngineCal
     m_everyTransitionOnsets = options.everyTransitionOnsets ? 1 : 0;
     m_transitionOnsets = options.transitionOnsets ? 1 : 0;
     m_brightnessIndex = options.brightnessGain + 1;
+    m_cleanNotes = options.cleanNotes ? 1 : 0;
     m_callback = std::move(callback);
     {
         // The previous worker has made its final report, but may still be inside it: the next

@@ -99,6 +99,7 @@ class ConversionEngine final : public IConversionEngine {
     int m_everyTransitionOnsets = 0;
     int m_transitionOnsets = 0;
     int m_brightnessIndex = 0;
+    int m_cleanNotes = 0;
     int m_sampleRate = 0;
     int m_bitsPerSample = 0;
     int m_channels = 0;

@@ -239,7 +239,7 @@ void MainStartTest::onlineCommandsOpenHelpPagesUntilAddressesAreSet() {
         window.action(command)->trigger();
     }
     QCOMPARE(pages,
-             QStringList({"index.html", "faq.html", "forum.html", "update.html", "index.html"}));
+             QStringList({"information.html", "faq.html", "forum.html", "update.html", "index.html"}));
 }
 
 void MainStartTest::onlineAddressesComeFromTheBuildSetting() {

@@ -13,6 +13,7 @@
 
 #include "app/main_view.h"
 #include "app/main_window.h"
+#include "app/screenshots/list_dialog_screenshots.h"
 #include "joblist/conversion_list_model.h"
 #include "joblist/qt_settings_store.h"
 
@@ -91,5 +92,6 @@ int main(int argc, char* argv[]) {
     Wait(2 * pitchloom::MainView::kTimerPeriodMs + 60);
     saved = Save(window, output, QStringLiteral("paused")) && saved;
     view.StopTimers();
+    saved = pitchloom::RenderListAndDialogScreenshots(settings, scratch.path(), output) && saved;
     return saved ? 0 : 1;
 }

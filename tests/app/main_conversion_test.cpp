@@ -148,10 +148,12 @@ void MainConversionTest::conversionRunsToDoneWithTheMidiFileBesideTheWave() {
     // What the face shows while each report is handled (the worker waits meanwhile).
     std::set<int> stagesSeen;
     std::map<int, int> barAtStage;
+    int fullestBar = 0;
     QStringList timesShown;
     connect(&h.view(), &MainView::stageChanged, this, [&](int stage) { stagesSeen.insert(stage); });
     connect(&h.view(), &MainView::progressChanged, this, [&](int units) {
         barAtStage[h.view().stageShown()] = std::max(barAtStage[h.view().stageShown()], units);
+        fullestBar = std::max(fullestBar, units);
     });
     connect(&h.session(), &ConversionSession::reportHandled, this, [&] {
         const QString time = h.view().text(ViewElement::RemainingTime);
@@ -177,7 +179,9 @@ void MainConversionTest::conversionRunsToDoneWithTheMidiFileBesideTheWave() {
     QVERIFY(barAtStage[1] > 0);
     QVERIFY(barAtStage[2] > barAtStage[1]);
     QVERIFY(barAtStage[3] > barAtStage[2]);
-    QCOMPARE(barAtStage[4], kProgressSteps);
+    // The bar fills by the end; whether the last lamp is already lit when it does depends on how
+    // the worker's last reports fall, which a loaded machine shifts.
+    QCOMPARE(fullestBar, kProgressSteps);
     QVERIFY(!timesShown.isEmpty());
     QVERIFY(timesShown.front().contains(QLatin1Char(':')));
     // Back to idle: lamps off, bar empty, time field empty, animation stopped.

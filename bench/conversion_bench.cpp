@@ -1,17 +1,27 @@
 // conversion_bench: the real-time factor of a whole conversion of a sung-like melody, the share
-// of each stage, and the peak memory.
+// of each stage, the cost per frame against the bare-transform floor, the peak memory and the
+// temporary disk.
 //
 //   conversion_bench [SECONDS...]     (default: 60 600)
 //
 // For each length it synthesizes a melody (tests/support/sung_melody.h) into a WAV file in
-// $TMPDIR; a fresh child process (this program with --convert FILE) converts it with one engine
-// on one core (pinned to one CPU) and renders the MIDI file, then prints audio seconds per wall
-// second, the time of each stage and of the passes inside Analysing and Deciding, and its peak
-// resident memory, which so holds the conversion alone.
+// $TMPDIR; a fresh child process (this program with --convert FILE RESULTS) converts it with one
+// engine on one core (pinned to one CPU) and renders the MIDI file, then prints audio seconds per
+// wall second and per CPU second, the time of each stage and of the passes inside Analysing and
+// Deciding, its peak resident memory (which so holds the conversion alone) and the most
+// temporary disk its files took at once. It then times the floor in the same process and on the
+// same CPU: the three bare transforms of a frame (8192, 2048 and 512 points, FFTW plans as the
+// engine makes them), which every frame needs at least once. A table of all lengths closes.
+#include <dirent.h>
 #include <sched.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
 
 #include <chrono>
 #include <condition_variable>
@@ -28,12 +38,17 @@
 #include "job/conversion_job.h"
 #include "job/midi_options.h"
 #include "midi/midi_file_builder.h"
+#include "platform/dsp.h"
 #include "support/sung_melody.h"
 #include "support/wave_writer.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Seconds of audio in one frame.
+constexpr double kFrameSeconds =
+    static_cast<double>(pitchloom::layout::kHop) / pitchloom::layout::kSampleRate;
 using pitchloom::ConversionEngine;
 using pitchloom::EngineState;
 
@@ -43,13 +58,34 @@ struct Report {
     Clock::time_point at;
 };
 
-// Collects every report of one run with its time and waits for the final one.
+// Disk taken by the temporary files the process holds open: regular files without a name left
+// (anonymous or unlinked), as the allocated blocks count them.
+long long AnonymousFileBytes() {
+    long long bytes = 0;
+    DIR* fds = opendir("/proc/self/fd");
+    if (!fds) return -1;
+    while (const dirent* entry = readdir(fds)) {
+        if (entry->d_name[0] == '.') continue;
+        struct stat st {};
+        if (fstat(std::atoi(entry->d_name), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 0) {
+            bytes += static_cast<long long>(st.st_blocks) * 512;
+        }
+    }
+    closedir(fds);
+    return bytes;
+}
+
+// Collects every report of one run with its time and waits for the final one. At the end of each
+// stage it also looks at the temporary disk, which only grows until Transforming ends.
 class Timeline {
   public:
     pitchloom::EngineCallback Callback() {
         return [this](EngineState state, double fraction, int, pitchloom::EngineError error) {
+            const Clock::time_point now = Clock::now();
+            const long long disk = fraction == 1.0 ? AnonymousFileBytes() : 0;
             std::lock_guard lock(m_mutex);
-            m_reports.push_back({pitchloom::StageNumber(state), fraction, Clock::now()});
+            m_peakDisk = std::max(m_peakDisk, disk);
+            m_reports.push_back({pitchloom::StageNumber(state), fraction, now});
             if (state == EngineState::Idle) {
                 m_error = static_cast<int>(error);
                 m_done = true;
@@ -76,9 +112,11 @@ class Timeline {
         }
         return at;
     }
+    long long PeakDiskBytes() const { return m_peakDisk; }
 
   private:
     std::mutex m_mutex;
+    long long m_peakDisk = 0;
     std::condition_variable m_finished;
     std::vector<Report> m_reports;
     bool m_done = false;
@@ -96,6 +134,60 @@ double CpuSeconds() {
 double Seconds(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
 }
+
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+}
+
+struct FloorTime {
+    double cpu;   // seconds per frame, thread CPU time
+    double wall;  // seconds per frame
+};
+
+// The three bare transforms of a frame, median over batches; the input is any fixed signal.
+FloorTime BareTransformFloor() {
+    constexpr int kFramesPerBatch = 500;
+    constexpr int kBatches = 15;
+    auto f8192 = pitchloom::ForwardFft::Create(8192);
+    auto f2048 = pitchloom::ForwardFft::Create(2048);
+    auto f512 = pitchloom::ForwardFft::Create(512);
+    for (auto* fft : {f8192.get(), f2048.get(), f512.get()}) {
+        for (int i = 0; i < fft->Size(); ++i) fft->Input()[i] = std::sin(0.01 * i * i);
+    }
+    std::vector<double> cpu, wall;
+    for (int b = 0; b < kBatches; ++b) {
+        const double startCpu = ThreadCpuSeconds();
+        const Clock::time_point startWall = Clock::now();
+        for (int f = 0; f < kFramesPerBatch; ++f) {
+            f8192->Execute();
+            f2048->Execute();
+            f512->Execute();
+        }
+        cpu.push_back((ThreadCpuSeconds() - startCpu) / kFramesPerBatch);
+        wall.push_back(Seconds(startWall, Clock::now()) / kFramesPerBatch);
+    }
+    return {Median(cpu), Median(wall)};
+}
+
+// What a child reports to the closing table, one line of numbers.
+struct Result {
+    double audio = 0.0;  // seconds
+    int frames = 0;
+    double wall = 0.0;  // seconds
+    double cpu = 0.0;
+    double floorCpu = 0.0;  // seconds per frame
+    double floorWall = 0.0;
+    double peakRssMb = 0.0;
+    double diskMb = 0.0;
+};
 
 // Peak resident memory of the process in MB, from /proc (VmHWM).
 double PeakRssMb() {
@@ -120,8 +212,9 @@ bool PinToOneCpu() {
     return false;
 }
 
-// Converts one file and prints the measurements; returns the process's exit code.
-int ConvertAndReport(const std::filesystem::path& wave) {
+// Converts one file, prints the measurements and writes them to `results` for the closing table;
+// returns the process's exit code.
+int ConvertAndReport(const std::filesystem::path& wave, const std::filesystem::path& results) {
     const bool pinned = PinToOneCpu();
     std::filesystem::path midi = wave;
     midi.replace_extension(".mid");
@@ -182,38 +275,93 @@ int ConvertAndReport(const std::filesystem::path& wave) {
         std::printf("  %-28s %8.3f s  %5.1f %%\n", part.name, part.seconds,
                     100.0 * part.seconds / wall);
     }
-    std::printf("  peak RSS %.1f MB, %s\n", PeakRssMb(),
+    const double peakRss = PeakRssMb();
+    const double diskMb = timeline.PeakDiskBytes() / 1e6;
+    std::printf("  peak RSS %.1f MB, %s\n", peakRss,
                 pinned ? "pinned to one CPU" : "NOT pinned (affinity refused)");
+    std::printf("  temporary disk at most %.1f MB (%.1f KB per second of audio)\n", diskMb,
+                audio > 0.0 ? diskMb * 1e3 / audio : 0.0);
+
+    const int frames = engine->GetFrameCount();
+    const FloorTime floor = BareTransformFloor();
+    std::printf("  per frame: %.2f us wall, %.2f us CPU; floor %.2f us CPU (%.2f wall) = %.0fx "
+                "real time; the conversion costs %.2fx the floor (CPU)\n",
+                1e6 * wall / frames, 1e6 * cpu / frames, 1e6 * floor.cpu, 1e6 * floor.wall,
+                kFrameSeconds / floor.cpu, cpu / frames / floor.cpu);
+
+    if (std::FILE* out = std::fopen(results.c_str(), "w")) {
+        std::fprintf(out, "%.17g %d %.17g %.17g %.17g %.17g %.17g %.17g\n", audio, frames, wall,
+                     cpu, floor.cpu, floor.wall, peakRss, diskMb);
+        std::fclose(out);
+    }
     std::error_code ec;
     std::filesystem::remove(midi, ec);
     return error == 0 && saved ? 0 : 1;
 }
 
+bool ReadResult(const std::filesystem::path& path, Result& r) {
+    std::FILE* in = std::fopen(path.c_str(), "r");
+    if (!in) return false;
+    const bool read = std::fscanf(in, "%lf %d %lf %lf %lf %lf %lf %lf", &r.audio, &r.frames,
+                                  &r.wall, &r.cpu, &r.floorCpu, &r.floorWall, &r.peakRssMb,
+                                  &r.diskMb) == 8;
+    std::fclose(in);
+    return read;
+}
+
+// One line per length; per-frame costs also relative to the first length's.
+void PrintTable(const std::vector<Result>& results) {
+    if (results.empty()) return;
+    std::printf("\n%8s %8s %9s %9s %10s %10s %10s %9s %9s %10s\n", "audio s", "frames",
+                "RT wall", "RT CPU", "us/frame", "vs first", "floor us", "x floor", "RSS MB",
+                "temp MB");
+    const double first = results.front().cpu / results.front().frames;
+    for (const Result& r : results) {
+        const double perFrame = r.cpu / r.frames;
+        std::printf("%8.0f %8d %9.1f %9.1f %10.2f %9.1f%% %10.2f %9.2f %9.1f %10.1f\n", r.audio,
+                    r.frames, r.audio / r.wall, r.audio / r.cpu, 1e6 * perFrame,
+                    100.0 * (perFrame / first - 1.0), 1e6 * r.floorCpu, perFrame / r.floorCpu,
+                    r.peakRssMb, r.diskMb);
+    }
+    std::printf("(RT: audio seconds per wall / CPU second; us/frame, floor and x floor in CPU "
+                "time; floor = the three bare transforms of a frame, at %.0fx real time)\n",
+                kFrameSeconds / results.front().floorCpu);
+}
+
 // Synthesizes `seconds` of melody and has a child process convert it.
-bool Measure(const char* self, double seconds, const std::filesystem::path& folder) {
-    const std::filesystem::path wave =
-        folder / ("bench-melody-" + std::to_string(getpid()) + ".wav");
+bool Measure(const char* self, double seconds, const std::filesystem::path& folder,
+             std::vector<Result>& results) {
+    const std::string stem = "bench-melody-" + std::to_string(getpid());
+    const std::filesystem::path wave = folder / (stem + ".wav");
+    const std::filesystem::path resultFile = folder / (stem + ".result");
     pitchloom::test::WriteWave(
         wave, pitchloom::test::SingMelody(pitchloom::test::LongMelody(seconds), seconds));
     std::fflush(stdout);
     const pid_t child = fork();
     if (child == 0) {
-        execl(self, self, "--convert", wave.c_str(), static_cast<char*>(nullptr));
+        execl(self, self, "--convert", wave.c_str(), resultFile.c_str(),
+              static_cast<char*>(nullptr));
         _exit(127);
     }
     int status = 0;
     const bool ran = child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
                      WEXITSTATUS(status) == 0;
+    Result result;
+    const bool reported = ran && ReadResult(resultFile, result);
+    if (reported) results.push_back(result);
     std::error_code ec;
     std::filesystem::remove(wave, ec);
-    if (!ran) std::fprintf(stderr, "the conversion of %.0f s failed\n", seconds);
-    return ran;
+    std::filesystem::remove(resultFile, ec);
+    if (!reported) std::fprintf(stderr, "the conversion of %.0f s failed\n", seconds);
+    return reported;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::string(argv[1]) == "--convert") return ConvertAndReport(argv[2]);
+    if (argc == 4 && std::string(argv[1]) == "--convert") {
+        return ConvertAndReport(argv[2], argv[3]);
+    }
     std::vector<double> lengths;
     for (int i = 1; i < argc; ++i) {
         const double seconds = std::strtod(argv[i], nullptr);
@@ -227,6 +375,10 @@ int main(int argc, char** argv) {
     std::printf("conversion_bench: onset mode 0, default options\n");
     const std::filesystem::path folder = std::filesystem::temp_directory_path();
     bool allRan = true;
-    for (double seconds : lengths) allRan = Measure("/proc/self/exe", seconds, folder) && allRan;
+    std::vector<Result> results;
+    for (double seconds : lengths) {
+        allRan = Measure("/proc/self/exe", seconds, folder, results) && allRan;
+    }
+    PrintTable(results);
     return allRan ? 0 : 1;
 }

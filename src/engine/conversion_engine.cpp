@@ -11,7 +11,6 @@
 #include "engine/segment_marking.h"
 #include "engine/wave_input.h"
 #include "platform/riff_reader.h"
-#include "platform/temp_file.h"
 
 namespace pitchloom {
 
@@ -65,8 +64,11 @@ class ConversionEngine::Run {
     ConversionEngine& m_engine;
     EngineCallback m_callback;
     EngineState m_stage = EngineState::Idle;
+    // The wave file. It also serves as the sample store: Storing reads the data chunk a second
+    // time instead of a temporary copy of it, so that the analyser's store of raw samples is the
+    // only bulk data a run writes.
     RiffReader m_wave;
-    std::unique_ptr<TempFile> m_sampleStore;
+    std::uint64_t m_dataOffset = 0;  // the first sample in the wave file
     SamplePeaks m_peaks;
     double m_gain = 1.0;
     bool m_analyzerIsThisRuns = false;
@@ -118,6 +120,7 @@ EngineError ConversionEngine::Run::Open() {
     WaveFormat format{m_engine.m_sampleRate, m_engine.m_bitsPerSample, m_engine.m_channels};
     std::uint32_t dataBytes = 0;
     const EngineError opened = OpenWaveData(m_wave, m_engine.m_wavePath, format, dataBytes);
+    m_dataOffset = m_wave.Position();
     m_engine.m_sampleRate = format.sampleRate;
     m_engine.m_bitsPerSample = format.bitsPerSample;
     m_engine.m_channels = format.channels;
@@ -137,9 +140,6 @@ EngineError ConversionEngine::Run::Open() {
     m_engine.m_analyzer = SpectrumAnalyzer::Create();
     if (!m_engine.m_analyzer) return EngineError::AnalyzerFailed;
     m_analyzerIsThisRuns = true;
-
-    m_sampleStore = TempFile::Create();
-    if (!m_sampleStore) return EngineError::TempFileFailed;
     return EngineError::None;
 }
 
@@ -168,38 +168,46 @@ EngineError ConversionEngine::Run::ReadBlocks() {
         std::int16_t samples[kBlockSamples];
         DecodeSamples(buffer, kBlockSamples, samples);
         TrackPeaks(samples, kBlockSamples, m_peaks);
-        m_sampleStore->Write(buffer, kBlockBytes);
         return EngineError::None;
     });
     if (error != EngineError::None) return error;
     m_engine.m_readBuffer.reset();
-    m_wave.Close();
     m_gain = NormalisationGain(m_peaks, m_engine.m_normalise);
     return EngineError::None;
 }
 
+// The blocks are read again from the wave file, exactly as Reading read them (a block the file
+// delivers only in part is completed with silence). A block the analyser cannot store ends the
+// run: a conversion of what was not stored would be wrong, not merely incomplete.
 EngineError ConversionEngine::Run::StoreBlocks() {
-    m_sampleStore->Rewind();
-    return WalkItems(EngineState::Storing, kStoringInterval, [&](std::uint32_t) {
+    if (!m_wave.SeekTo(m_dataOffset)) return EngineError::ReadFailed;
+    const EngineError error = WalkItems(EngineState::Storing, kStoringInterval, [&](std::uint32_t) {
         std::uint8_t bytes[kBlockBytes];
-        const std::size_t got = m_sampleStore->Read(bytes, kBlockBytes);
+        const std::size_t got = m_wave.Read(bytes, kBlockBytes);
+        if (got == 0) return EngineError::ReadFailed;
         std::memset(bytes + got, 0, kBlockBytes - got);
         std::int16_t samples[kBlockSamples];
         DecodeSamples(bytes, kBlockSamples, samples);
-        m_engine.m_analyzer->AddBlock(samples, kBlockSamples, m_gain);
+        if (m_engine.m_analyzer->AddBlock(samples, kBlockSamples, m_gain) < 0) {
+            return EngineError::TempFileFailed;
+        }
         return EngineError::None;
     });
+    if (error == EngineError::None) m_wave.Close();
+    return error;
 }
 
+// A frame fails only when the analyser's store has failed (a write that never reached the file).
 EngineError ConversionEngine::Run::TransformFrames() {
     return WalkItems(EngineState::Transforming, kTransformingInterval, [&](std::uint32_t f) {
-        m_engine.m_analyzer->ComputeFrame(static_cast<int>(f));
+        if (m_engine.m_analyzer->ComputeFrame(static_cast<int>(f)) < 0) {
+            return EngineError::TempFileFailed;
+        }
         return EngineError::None;
     });
 }
 
 EngineError ConversionEngine::Run::AllocateRecords() {
-    m_sampleStore.reset();
     m_engine.m_frameRecords.reset();
     m_engine.m_recordCount = 0;
     m_engine.m_frameRecords.reset(new (std::nothrow) FrameRecord[m_engine.m_frameCount]());
@@ -251,7 +259,6 @@ EngineError ConversionEngine::Run::Execute() {
 void ConversionEngine::Run::ReportEnd(EngineError error) {
     if (error == EngineError::Stopped) m_engine.m_stopFlag.store(0);
     m_wave.Close();
-    m_sampleStore.reset();
     m_engine.SetState(EngineState::Idle);
     if (!m_callback) return;
     if (error == EngineError::None) {

@@ -144,11 +144,9 @@ void SetLevelBytes(FrameRecord& record, double floor) {
 double SpectralNoiseFloor(const double* spectrum, int n, NoiseFloorHistory& history) {
     constexpr int kFirstRank = 20;
     constexpr int kRanks = 50;
-    double sorted[kSpectrumBins8192];
-    std::copy(spectrum, spectrum + n, sorted);
-    // Only the ranks 20 ... 69 are needed: place rank 20, then sort the next 49 among the rest.
-    std::nth_element(sorted, sorted + kFirstRank, sorted + n);
-    std::partial_sort(sorted + kFirstRank, sorted + kFirstRank + kRanks, sorted + n);
+    // Only the ranks 0 ... 69 of the ascending order are needed.
+    double sorted[kFirstRank + kRanks];
+    SmallestInOrder(spectrum, n, kFirstRank + kRanks, sorted);
     const double estimate = Mean(sorted + kFirstRank, kRanks);
     const double recent = history.Push(estimate);
     return estimate < recent ? estimate : recent;

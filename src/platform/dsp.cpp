@@ -2,6 +2,10 @@
 
 #include <fftw3.h>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -196,6 +200,22 @@ bool CrossCorrFft(const double* a, int na, const double* b, int nb, double* out,
     return true;
 }
 
+// re^2 + im^2, the one expression every magnitude of a transform is taken from.
+double SquaredMagnitude(const std::complex<double>& x) {
+    const double re = x.real();
+    const double im = x.imag();
+    return re * re + im * im;
+}
+
+// v[i] = sqrt(v[i]) for values >= 0; the vector square root rounds exactly as the scalar one.
+void SquareRoots(double* v, int n) {
+    int i = 0;
+#ifdef __SSE2__
+    for (; i + 2 <= n; i += 2) _mm_storeu_pd(v + i, _mm_sqrt_pd(_mm_loadu_pd(v + i)));
+#endif
+    for (; i < n; ++i) v[i] = std::sqrt(v[i]);
+}
+
 }  // namespace
 
 void WinHamming(double* v, int n) { WinHamming(v, v, n); }
@@ -242,6 +262,35 @@ double Mean(const double* v, int n) {
     double sum = 0.0;
     for (int i = 0; i < n; ++i) sum += v[i];
     return sum / n;
+}
+
+void SmallestInOrder(const double* v, int n, int count, double* out) {
+    if (count <= 0) return;
+    // A threshold from every 8th value that about 1.5 times `count` values should not exceed.
+    constexpr int kStride = 8;
+    constexpr int kMaxSample = 1024;
+    double sample[kMaxSample];
+    const int samples = std::min((n + kStride - 1) / kStride, kMaxSample);
+    for (int i = 0; i < samples; ++i) sample[i] = v[i * kStride];
+    const int rank = std::min(samples - 1, (3 * count) / (2 * kStride) + 1);
+    std::nth_element(sample, sample + rank, sample + samples);
+    const double threshold = sample[rank];
+
+    // Every value up to the threshold, kept without a branch per value. When they are enough,
+    // they hold the `count` smallest; otherwise all values are ordered.
+    std::vector<double> kept(static_cast<std::size_t>(n));
+    int k = 0;
+    for (int i = 0; i < n; ++i) {
+        kept[k] = v[i];
+        k += v[i] <= threshold ? 1 : 0;
+    }
+    if (k < count) {
+        std::copy(v, v + n, kept.begin());
+        k = n;
+    }
+    std::nth_element(kept.begin(), kept.begin() + (count - 1), kept.begin() + k);
+    std::sort(kept.begin(), kept.begin() + count);
+    std::copy(kept.begin(), kept.begin() + count, out);
 }
 
 void CrossCorr(const double* a, int na, const double* b, int nb, double* out, int lowLag,
@@ -292,11 +341,23 @@ void ForwardFft::Execute() {
 
 void ForwardFft::LogMagnitudes(int first, int count, double* out) const {
     const std::complex<double>* x = m_output.get() + first;
+    for (int i = 0; i < count; ++i) out[i] = SquaredMagnitude(x[i]);
+    SquareRoots(out, count);
+    for (int i = 0; i < count; ++i) out[i] = std::log(out[i]);
+}
+
+double ForwardFft::PeakLogMagnitude(int first, int count) const {
+    constexpr double kCloseToLargest = 1.0 - 1e-9;
+    const std::complex<double>* x = m_output.get() + first;
+    double largest = -std::numeric_limits<double>::infinity();
+    for (int i = 0; i < count; ++i) largest = std::max(largest, SquaredMagnitude(x[i]));
+    const double threshold = largest * kCloseToLargest;
+    double peak = -std::numeric_limits<double>::infinity();
     for (int i = 0; i < count; ++i) {
-        const double re = x[i].real();
-        const double im = x[i].imag();
-        out[i] = std::log(std::sqrt(re * re + im * im));
+        const double m2 = SquaredMagnitude(x[i]);
+        if (m2 >= threshold) peak = std::max(peak, std::log(std::sqrt(m2)));
     }
+    return peak;
 }
 
 }  // namespace pitchloom

@@ -29,6 +29,12 @@ double MaxExt(const double* v, int n, int* index);
 // reordering, so results compared against thresholds are reproducible). n <= 0: returns 0.0.
 double Mean(const double* v, int n);
 
+// The `count` smallest of v[0 .. n-1] in ascending order into out (count <= n; v without NaN): the
+// values at ranks 0 ... count-1 of a full sort, found without sorting everything. Branch-free
+// filtering against a threshold taken from a sample does most of the work, so that its cost does
+// not depend on how the values lie.
+void SmallestInOrder(const double* v, int n, int count, double* out);
+
 // Cross-correlation over a range of lags: for every lag from lowLag to highLag,
 //   out[lag - lowLag] = sum over k of a[k] * b[k + lag],
 // over the k for which both elements exist (elements outside the vectors count as zero). With the
@@ -64,6 +70,11 @@ class ForwardFft {
     // out[i] = ln |X[first + i]| = ln(sqrt(re^2 + im^2)) for i = 0 ... count-1, with
     // 0 <= first and first + count <= n/2 + 1. A bin of magnitude 0 gives -infinity.
     void LogMagnitudes(int first, int count, double* out) const;
+    // The largest of the values LogMagnitudes(first, count, ...) gives, to the bit, taking the
+    // logarithm only of the bins whose squared magnitude comes within a relative 1e-9 of the
+    // largest one (a logarithm errs by less than one unit in the last place, far less than the
+    // 5e-10 such a gap leaves between two log magnitudes). -infinity when count <= 0.
+    double PeakLogMagnitude(int first, int count) const;
 
   private:
     struct AlignedFree {

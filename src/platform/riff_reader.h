@@ -52,10 +52,11 @@ class RiffReader {
     // Reads up to `bytes` from the current position; returns the number of bytes read.
     std::size_t Read(void* data, std::size_t bytes);
     std::uint64_t Position() const { return m_position; }
+    // Moves to a byte offset within the file (as it was when opened); false outside it.
+    bool SeekTo(std::uint64_t offset);
 
   private:
     bool ReadHeaderAt(std::uint64_t offset, char id[4], std::uint32_t* size);
-    bool SeekTo(std::uint64_t offset);
 
     std::FILE* m_file = nullptr;
     std::uint64_t m_length = 0;

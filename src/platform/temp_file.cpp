@@ -87,10 +87,11 @@ bool TempFile::Flush() {
     return complete;
 }
 
-void TempFile::DropBuffer() {
-    Flush();
+bool TempFile::DropBuffer() {
+    const bool flushed = Flush();
     m_use = BufferUse::None;
     m_bufferLength = 0;
+    return flushed;
 }
 
 std::size_t TempFile::Write(const void* data, std::size_t bytes) {
@@ -122,7 +123,7 @@ std::size_t TempFile::Write(const void* data, std::size_t bytes) {
 
 std::size_t TempFile::Read(void* data, std::size_t bytes) {
     char* target = static_cast<char*>(data);
-    if (m_use == BufferUse::PendingWrite) DropBuffer();
+    if (m_use == BufferUse::PendingWrite && !DropBuffer()) return 0;
     std::size_t done = 0;
     while (done < bytes) {
         const std::int64_t cachedEnd = m_bufferOffset + static_cast<std::int64_t>(m_bufferLength);

@@ -3,8 +3,11 @@
 //
 // Reads and writes go through one 64 KiB buffer over positioned reads and writes (pread/pwrite),
 // so that seeking costs nothing: appends after a seek to the end are gathered into large writes,
-// and small reads near each other are served from the buffered part of the file. Not thread safe:
-// one owner, one thread at a time.
+// and small reads near each other are served from the buffered part of the file. A gathered write
+// reaches the file only when the buffer is flushed: a caller that must know that its data is
+// stored (a full file system, a small RAM-backed /tmp) calls Flush() and looks at its result; a
+// read that cannot first flush the pending bytes reads nothing. Not thread safe: one owner, one
+// thread at a time.
 #pragma once
 
 #include <cstddef>
@@ -23,8 +26,12 @@ class TempFile {
     TempFile(const TempFile&) = delete;
     TempFile& operator=(const TempFile&) = delete;
 
-    // Appends or writes at the current position; returns the number of bytes written.
+    // Appends or writes at the current position; returns the number of bytes taken, fewer when a
+    // flush of earlier pending bytes or a large direct write fails.
     std::size_t Write(const void* data, std::size_t bytes);
+    // Writes the pending bytes out; false when not all of them could be written (they are lost,
+    // and Size() shrinks to what the file holds).
+    bool Flush();
     // Reads from the current position; returns the number of bytes read.
     std::size_t Read(void* data, std::size_t bytes);
     // Moves to an absolute byte offset; false on failure.
@@ -39,10 +46,8 @@ class TempFile {
     enum class BufferUse { None, PendingWrite, CachedRead };
 
     TempFile(int fd, std::unique_ptr<char[]> buffer) : m_fd(fd), m_buffer(std::move(buffer)) {}
-    // Writes the pending bytes out; false when not all of them could be written.
-    bool Flush();
-    // Forgets the buffer's content (after flushing pending writes).
-    void DropBuffer();
+    // Forgets the buffer's content after flushing pending writes; false when that flush failed.
+    bool DropBuffer();
 
     int m_fd;
     std::unique_ptr<char[]> m_buffer;

@@ -293,14 +293,14 @@ TEST_F(SpectrumAnalyzerTest, OtherSizesAreRefused) {
         EXPECT_EQ(analyzer_->GetPeakLogMagnitude(0, size), -10.0) << size;
     }
     for (int size : {512, 2048, 8192}) {
-        EXPECT_NE(analyzer_->GetSpectrumFile(size), nullptr) << size;
+        EXPECT_EQ(analyzer_->GetSpectrumFile(size), nullptr) << size;  // computed, never stored
         EXPECT_EQ(analyzer_->GetPeakLogMagnitude(2, size), -10.0) << size;
         EXPECT_EQ(analyzer_->ReadSpectrum(2, size), nullptr) << size;
     }
 }
 
-// Record f of every file is frame f: frames are computed once each in order, reads may come in
-// between, and the files grow by one record per block and frame.
+// Frames are computed once each in order, reads may come in between, and a frame reads the same
+// whenever it is read. Only the raw samples are stored: 1024 bytes a block.
 TEST_F(SpectrumAnalyzerTest, FramesAreStoredInOrderOnceEach) {
     AddBlocks(3, [](long i) { return 0.4 * std::sin(0.07 * i); });
     EXPECT_EQ(analyzer_->ComputeFrame(1), -1);
@@ -314,10 +314,10 @@ TEST_F(SpectrumAnalyzerTest, FramesAreStoredInOrderOnceEach) {
     EXPECT_EQ(Spectrum(0, 8192), frame0);
     EXPECT_NE(Spectrum(1, 8192), frame0);
 
-    EXPECT_EQ(analyzer_->GetSampleFile()->Size(), 3 * 512 * 8);
-    EXPECT_EQ(analyzer_->GetSpectrumFile(8192)->Size(), 2 * 1024 * 8);
-    EXPECT_EQ(analyzer_->GetSpectrumFile(2048)->Size(), 2 * 1024 * 8);
-    EXPECT_EQ(analyzer_->GetSpectrumFile(512)->Size(), 2 * 256 * 8);
+    EXPECT_EQ(Spectrum(1, 8192), Spectrum(1, 8192));
+    EXPECT_EQ(Spectrum(0, 512), Spectrum(0, 512));
+
+    EXPECT_EQ(analyzer_->GetSampleFile()->Size(), 3 * 512 * 2);
 }
 
 // Frames computed while blocks are still being added see the new blocks: after the first frame,

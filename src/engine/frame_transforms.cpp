@@ -1,0 +1,82 @@
+#include "engine/frame_transforms.h"
+
+#include <new>
+
+namespace pitchloom {
+
+namespace {
+
+// Composite window of the 8192-point frame: a rising ramp over the first 2048 samples, a
+// 4096-point Hamming window in the middle and a falling ramp over the last 2048. The ramps end at
+// 0.08 = 2048 * kRampStep, where the Hamming window's end values meet them.
+constexpr int kRampLength = 2048;
+constexpr double kRampStep = 3.90625e-05;  // per sample
+constexpr int kHammingStart = 2048;
+constexpr int kHammingLength = 4096;
+constexpr int kFallingRampStart = 6144;
+
+void CompositeWindow(const double* samples, double* out) {
+    for (int i = 0; i < kRampLength; ++i) out[i] = i * samples[i] * kRampStep;
+    WinHamming(samples + kHammingStart, out + kHammingStart, kHammingLength);
+    const double* falling = samples + kFallingRampStart;
+    double* fallingOut = out + kFallingRampStart;
+    for (int j = 0; j < kRampLength; ++j) {
+        fallingOut[j] = (kRampLength - j) * falling[j] * kRampStep;
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<FrameTransforms> FrameTransforms::Create() {
+    std::unique_ptr<FrameTransforms> transforms(new (std::nothrow) FrameTransforms);
+    if (!transforms) return nullptr;
+    transforms->m_fft8192 = ForwardFft::Create(kFrame8192);
+    transforms->m_fft2048 = ForwardFft::Create(kFrame2048);
+    transforms->m_fft512 = ForwardFft::Create(kFrame512);
+    if (!transforms->m_fft8192 || !transforms->m_fft2048 || !transforms->m_fft512) return nullptr;
+    return transforms;
+}
+
+int FrameTransforms::OffsetOf(int size) {
+    switch (size) {
+        case kFrame8192:
+            return 0;
+        case kFrame2048:
+            return kOffset2048;
+        case kFrame512:
+            return kOffset512;
+        default:
+            return -1;
+    }
+}
+
+ForwardFft* FrameTransforms::Fft(int size) const {
+    switch (size) {
+        case kFrame8192:
+            return m_fft8192.get();
+        case kFrame2048:
+            return m_fft2048.get();
+        default:
+            return m_fft512.get();
+    }
+}
+
+void FrameTransforms::Transform(int size, const double* samples) {
+    ForwardFft* fft = Fft(size);
+    if (size == kFrame8192) {
+        CompositeWindow(samples, fft->Input());
+    } else {
+        WinHamming(samples, fft->Input(), size);
+    }
+    fft->Execute();
+}
+
+void FrameTransforms::LogMagnitudes(int size, int count, double* out) const {
+    Fft(size)->LogMagnitudes(0, count, out);
+}
+
+double FrameTransforms::PeakLogMagnitude(int size, int first, int count) const {
+    return Fft(size)->PeakLogMagnitude(first, count);
+}
+
+}  // namespace pitchloom

@@ -90,11 +90,14 @@ OutputSettings Converter::OutputChoices() const {
     return output;
 }
 
-// A failed save names the file it tried and the system's reason after the program's own text.
+// A failed save names the file it tried and the system's reason after the program's own text; a
+// failed run adds the system's reason where the engine knows it.
 void Converter::ReportFailure(const std::string& wavePath, const JobSettlement& settled) {
     std::string problem = StringText(settled.statusText);
     if (settled.saveError) {
         problem += " (" + settled.MidiPath() + ": " + settled.saveError.message() + ")";
+    } else if (const std::error_code cause = m_engine->FailureCause()) {
+        problem += " (" + cause.message() + ")";  // the engine's store: "No space left on device"
     }
     Fail(wavePath, problem);
 }

@@ -11,6 +11,7 @@
 #include "engine/segment_marking.h"
 #include "engine/wave_input.h"
 #include "platform/riff_reader.h"
+#include "platform/temp_file.h"
 
 namespace pitchloom {
 
@@ -39,6 +40,9 @@ class ConversionEngine::Run {
         : m_engine(engine), m_callback(std::move(callback)) {}
 
     EngineError Execute();
+    EngineError RunStages();
+    void ReleaseAfterFailure(bool beforeRecords);
+    EngineError StoreError();
     void ReportEnd(EngineError error);
 
   private:
@@ -149,7 +153,9 @@ EngineError ConversionEngine::Run::WalkItems(EngineState state, std::uint32_t in
     EnterStage(state);
     const std::uint32_t n = m_engine.m_frameCount;
     for (std::uint32_t i = 0; i < n; ++i) {
-        const EngineError error = step(i);
+        EngineError error = step(i);
+        const EngineError stored = StoreError();
+        if (error == EngineError::None) error = stored;
         if (error != EngineError::None) return error;
         if (!ProgressPoint(i, n, interval)) return EngineError::Stopped;
     }
@@ -238,22 +244,48 @@ EngineError ConversionEngine::Run::DecideFrames() {
     return error;
 }
 
+// Memory that runs out inside a pass (a growing container) ends the run like any other failed
+// allocation instead of escaping the worker thread.
 EngineError ConversionEngine::Run::Execute() {
+    try {
+        return RunStages();
+    } catch (const std::bad_alloc&) {
+        ReleaseAfterFailure(m_stage <= EngineState::Transforming);
+        return EngineError::AllocFailed;
+    }
+}
+
+EngineError ConversionEngine::Run::RunStages() {
     EngineError error = Open();
     if (error == EngineError::None) error = ReadBlocks();
     if (error == EngineError::None) error = StoreBlocks();
     if (error == EngineError::None) error = TransformFrames();
     if (error != EngineError::None) {
-        // Every exit up to here frees the read buffer; an analyser made by this run goes too, while
-        // the previous run's results survive an exit before they are replaced.
-        m_engine.m_readBuffer.reset();
-        if (m_analyzerIsThisRuns) m_engine.m_analyzer.reset();
+        ReleaseAfterFailure(true);
         return error;
     }
     error = AllocateRecords();
     if (error == EngineError::None) error = AnalyseFrames();
     if (error == EngineError::None) error = DecideFrames();
+    if (error == EngineError::None) error = StoreError();
     return error;
+}
+
+// Every exit up to the end of Transforming frees the read buffer; an analyser made by this run
+// goes too, while the previous run's results survive an exit before they are replaced.
+void ConversionEngine::Run::ReleaseAfterFailure(bool beforeRecords) {
+    m_engine.m_readBuffer.reset();
+    if (beforeRecords && m_analyzerIsThisRuns) m_engine.m_analyzer.reset();
+}
+
+// A write or read of this run's sample store that failed, now or earlier, ends the run: a
+// conversion of samples that never reached the store, or never came back, would be wrong.
+EngineError ConversionEngine::Run::StoreError() {
+    SpectrumAnalyzer* analyzer = m_analyzerIsThisRuns ? m_engine.m_analyzer.get() : nullptr;
+    const TempFile* store = analyzer != nullptr ? analyzer->GetSampleFile() : nullptr;
+    if (store == nullptr || !store->Error()) return EngineError::None;
+    m_engine.m_failureCause = store->Error();
+    return EngineError::TempFileFailed;
 }
 
 void ConversionEngine::Run::ReportEnd(EngineError error) {
@@ -308,6 +340,7 @@ EngineState ConversionEngine::Start(const EngineStartOptions& options, EngineCal
         return state;
     }
     m_wavePath = options.wavePath;
+    m_failureCause.clear();
     m_normalise = options.normalise ? 1 : 0;
     m_everyTransitionOnsets = options.everyTransitionOnsets ? 1 : 0;
     m_transitionOnsets = options.transitionOnsets ? 1 : 0;

@@ -1,6 +1,7 @@
-// Spectrum benchmark: what the Storing and Transforming stages cost per frame in a whole
-// conversion, next to the floor (the three bare FFTW transforms of a frame), and the peak memory
-// of conversions of 1 and 10 minutes of audio.
+// Spectrum benchmark: what each stage of a whole conversion costs per frame, next to the floor
+// (the three bare FFTW transforms of a frame, which every frame needs at least once), and the peak
+// memory of conversions of 1 and 10 minutes of audio. The analyser computes spectra when they are
+// read, so their cost shows in Analysing and Deciding rather than in Transforming.
 //
 //   bench_spectrum [MINUTES [RUNS]]     stage times over RUNS conversions of MINUTES of audio
 //                                        (default 3 minutes, 5 runs), then peak memory
@@ -222,10 +223,9 @@ int ConvertOnce(const std::string& path) {
     if (times.error != 0) return 1;
     pitchloom::SpectrumAnalyzer* analyzer = engine->GetAnalyzer();
     const double seconds = static_cast<double>(times.frames) * kFrameSamples / kSampleRate;
-    std::int64_t bytes = analyzer->GetSampleFile()->Size();
-    for (int size : {512, 2048, 8192}) bytes += analyzer->GetSpectrumFile(size)->Size();
-    std::printf("    %d frames: analyser files %.0f bytes per second of sound\n", times.frames,
-                bytes / seconds);
+    const std::int64_t bytes = analyzer->GetSampleFile()->Size();
+    std::printf("    %d frames: analyser sample store %.0f bytes per second of sound\n",
+                times.frames, bytes / seconds);
     return 0;
 }
 
@@ -253,7 +253,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     pitchloom::ConversionEnginePtr engine(pitchloom::CreateConversionEngine());
-    std::vector<double> storingCpu, transformingCpu, storingWall, transformingWall;
+    constexpr int kStages = 7;  // by EngineState; 0 (Idle) is not a stage
+    std::vector<double> stageCpu[kStages], stageWall[kStages];
     int frames = 0;
     for (int r = 0; r < runs; ++r) {
         const RunTimes t = Convert(*engine, melody);
@@ -262,28 +263,29 @@ int main(int argc, char** argv) {
             return 1;
         }
         frames = t.frames;
-        const int storing = StageNumber(EngineState::Storing);
-        const int transforming = StageNumber(EngineState::Transforming);
-        storingCpu.push_back(t.stageCpu[storing] / frames);
-        transformingCpu.push_back(t.stageCpu[transforming] / frames);
-        storingWall.push_back(t.stageWall[storing] / frames);
-        transformingWall.push_back(t.stageWall[transforming] / frames);
+        for (int stage = 1; stage < kStages; ++stage) {
+            stageCpu[stage].push_back(t.stageCpu[stage] / frames);
+            stageWall[stage].push_back(t.stageWall[stage] / frames);
+        }
     }
     const PerFrame floor = FloorPerFrame(500, 15);
-    const double storing = Median(storingCpu) * 1e6;
-    const double transforming = Median(transformingCpu) * 1e6;
     const double floorUs = floor.cpu * 1e6;
     std::printf("%.1f minutes (%d frames), median of %d conversions, microseconds per frame\n",
                 minutes, frames, runs);
     std::printf("(thread CPU time; wall-clock time in brackets):\n");
     std::printf("  floor (bare 8192 + 2048 + 512-point transforms) %8.2f  [%.2f]\n", floorUs,
                 floor.wall * 1e6);
-    std::printf("  Storing                                         %8.2f  [%.2f]\n", storing,
-                Median(storingWall) * 1e6);
-    std::printf("  Transforming                                    %8.2f  [%.2f]\n", transforming,
-                Median(transformingWall) * 1e6);
-    std::printf("  Storing + Transforming                          %8.2f  (%.2f x floor)\n",
-                storing + transforming, (storing + transforming) / floorUs);
+    static const char* const kStageNames[kStages] = {
+        "", "Opening", "Reading", "Storing", "Transforming", "Analysing", "Deciding"};
+    double total = 0.0;
+    for (int stage = 1; stage < kStages; ++stage) {
+        const double us = Median(stageCpu[stage]) * 1e6;
+        total += us;
+        std::printf("  %-47s %8.2f  [%.2f]\n", kStageNames[stage], us,
+                    Median(stageWall[stage]) * 1e6);
+    }
+    std::printf("  whole conversion                                %8.2f  (%.2f x floor)\n", total,
+                total / floorUs);
     engine.reset();
     std::filesystem::remove(melody);
 
@@ -299,10 +301,10 @@ int main(int argc, char** argv) {
         std::filesystem::remove(file);
         std::printf("  %4.0f minutes: %8.1f MiB\n", m, peakKiB[i] / 1024.0);
     }
-    // What grows is what must: one frame record per frame and the analyser's four doubles.
+    // What grows is what must: one frame record per frame and the analyser's block level.
     const double extraFrames =
         (memoryMinutes[1] - memoryMinutes[0]) * 60.0 * kSampleRate / kFrameSamples;
-    std::printf("  growth %.0f bytes per frame (frame record %zu, analyser levels and peaks 32)\n",
+    std::printf("  growth %.0f bytes per frame (frame record %zu, analyser block level 8)\n",
                 (peakKiB[1] - peakKiB[0]) * 1024.0 / extraFrames, sizeof(pitchloom::FrameRecord));
     std::filesystem::remove(dir);
     return 0;

@@ -8,6 +8,8 @@
 
 #include "cli/cli_options.h"
 #include "cli/progress_line.h"
+#include "cli/verbose_report.h"
+#include "cli/wave_source.h"
 #include "conversion/job_settlement.h"
 #include "conversion/output_naming.h"
 #include "engine/conversion_engine.h"
@@ -16,7 +18,10 @@ namespace pitchloom::cli {
 
 class Converter {
   public:
-    // Messages go to `out` (one line per MIDI file written) and `err` (one line per failure).
+    // Data (a MIDI file or a note list asked for on "-") goes to `out`; so do the messages (one
+    // line per MIDI file written, the verbose report) unless `out` carries data, when they go to
+    // `err` with the errors and warnings. The progress line is drawn on `err` when it is a
+    // terminal.
     Converter(const CliOptions& options, std::FILE* out, std::FILE* err);
 
     // Converts every file of the options; returns the exit code.
@@ -26,17 +31,25 @@ class Converter {
 
   private:
     // Converts one wave file; false after a failure, which it has reported.
-    bool Convert(const std::string& wavePath);
+    bool Convert(const std::string& input);
+    EngineError Run(const WaveSource& source);
+    bool Settle(const std::string& input, const WaveSource& source, EngineError error);
     OutputSettings OutputChoices() const;
-    void ReportFailure(const std::string& wavePath, const JobSettlement& settled);
-    bool SaveFrames(const std::string& wavePath);
-    void ReportStage(EngineState state, double fraction);
+    MidiDestination Destination() const;
+    std::string StemOf(const std::string& input, const WaveSource& source) const;
+    bool SaveFrames(const std::string& input, const std::string& stem);
+    bool SaveNotes(const std::string& input, const std::string& stem, const std::string& notes);
+    bool SaveSide(const std::string& input, const std::string& folder, const std::string& name,
+                  const std::string& content);
     void Fail(const std::string& file, const std::string& problem);
+    void Warn(const std::string& text);
 
     const CliOptions& m_options;
     std::FILE* m_out;
     std::FILE* m_err;
+    std::FILE* m_messages;  // m_out, or m_err when m_out carries data
     ProgressLine m_progress;
+    VerboseReport m_verbose;
     ConversionEnginePtr m_engine;
 };
 

@@ -1,5 +1,6 @@
 // pitchloom-cli: converts recordings of one melodic line into MIDI files.
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -24,6 +25,8 @@ int CheckStandardOutput(int exitCode) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A closed pipe on standard output is reported as a failed write, not a silent death.
+    std::signal(SIGPIPE, SIG_IGN);
     pitchloom::cli::CliOptions options;
     if (auto exitCode = pitchloom::cli::ParseCommandLine(argc, argv, options)) {
         return CheckStandardOutput(*exitCode);

@@ -1,10 +1,14 @@
 #include "cli/progress_line.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <iterator>
 
+#include "cli/terminal_text.h"
 #include "conversion/conversion_timing.h"
 #include "conversion/progress_display.h"
 
@@ -17,13 +21,47 @@ constexpr std::uint32_t kRedrawIntervalMs = 100;
 // Below this share done, the time taken says too little to extrapolate from.
 constexpr double kFirstEstimateShare = 0.02;
 constexpr int kPercent = 100;
+constexpr int kDefaultColumns = 80;
+// A path shortened below this many columns says too little; the line drops other parts first.
+constexpr int kShortestName = 12;
 
 }  // namespace
 
-ProgressLine::ProgressLine(std::FILE* out, bool enabled, MultimediaClock clock)
-    : m_out(out), m_enabled(enabled), m_clock(std::move(clock)) {}
+ProgressLine::ProgressLine(std::FILE* out, bool enabled, MultimediaClock clock, TerminalWidth width)
+    : m_out(out), m_enabled(enabled), m_clock(std::move(clock)), m_width(std::move(width)) {
+    if (!m_width) m_width = [out] { return ColumnsOf(out); };
+}
 
 bool ProgressLine::IsTerminal(std::FILE* stream) { return ::isatty(::fileno(stream)) == 1; }
+
+int ProgressLine::ColumnsOf(std::FILE* stream) {
+    winsize size{};
+    if (::ioctl(::fileno(stream), TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+    if (const char* columns = std::getenv("COLUMNS")) {
+        const int value = std::atoi(columns);
+        if (value > 0) return value;
+    }
+    return kDefaultColumns;
+}
+
+std::string ProgressLine::Fitted(const std::string& name, const std::string& stage, int percent,
+                                 const std::string& remaining, int columns) {
+    char percentText[8];
+    std::snprintf(percentText, sizeof percentText, "%3d%%", percent);
+    // The last column stays free: writing into it makes some terminals wrap.
+    const int room = std::max(columns - 1, 1);
+    const std::string tails[] = {
+        ": " + stage + " " + percentText + ", " + remaining + " left",
+        ": " + stage + " " + percentText,
+        std::string(": ") + percentText,
+    };
+    for (const std::string& tail : tails) {
+        const int forName = room - ColumnsOfText(tail);
+        if (ColumnsOfText(name) <= forName) return name + tail;
+        if (forName >= kShortestName) return EllipsizedFront(name, forName) + tail;
+    }
+    return EllipsizedFront(percentText, room);
+}
 
 double ProgressLine::OverallFraction(EngineState state, double fraction) {
     static const BarWeights kShares = DefaultBarWeights();
@@ -61,8 +99,9 @@ void ProgressLine::Update(EngineState state, double fraction) {
         remaining = FormatRemainingTime(RemainingMinutesSeconds(
             static_cast<std::uint32_t>(std::fmin(remainingMs, static_cast<double>(UINT32_MAX)))));
     }
-    std::fprintf(m_out, "\r\033[K%s: %s %3d%%, %s left", m_name.c_str(), StageName(state),
-                 static_cast<int>(overall * kPercent), remaining.c_str());
+    const std::string line = Fitted(m_name, StageName(state), static_cast<int>(overall * kPercent),
+                                    remaining, m_width());
+    std::fprintf(m_out, "\r\033[K%s", line.c_str());
     std::fflush(m_out);
     m_drawn = true;
 }

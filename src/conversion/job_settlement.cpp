@@ -6,7 +6,8 @@
 namespace pitchloom {
 
 JobSettlement SettleFinishedJob(IConversionEngine& engine, const ConversionJob& job,
-                                EngineError result, const OutputSettings& output) {
+                                EngineError result, const OutputSettings& output,
+                                const MidiDestination& destination) {
     JobSettlement settled;
     if (result == EngineError::Stopped) {
         settled.outcome = JobOutcome::Stopped;
@@ -19,7 +20,16 @@ JobSettlement SettleFinishedJob(IConversionEngine& engine, const ConversionJob& 
     MidiFileBuilder builder;
     builder.WriteHeader(job.options);
     builder.WriteEvents(engine);
-    const SavedMidiFile saved = SaveMidiFile(builder, job, output);
+    if (destination.deliver) {
+        settled.saveError = destination.deliver(builder.Bytes());
+        if (settled.saveError) {
+            settled.statusText = kStrCannotSave;
+        } else {
+            settled.outcome = JobOutcome::Saved;
+        }
+        return settled;
+    }
+    const SavedMidiFile saved = SaveMidiFile(builder, job, output, destination.fileName);
     settled.folder = saved.folder;
     settled.name = saved.name;
     if (saved.saved) {

@@ -6,6 +6,9 @@
 // converter both settle through SettleFinishedJob, so a job ends the same way in either.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 #include <system_error>
 
@@ -35,9 +38,21 @@ struct JobSettlement {
     std::string MidiPath() const { return folder + name; }
 };
 
+// Where a saved job's MIDI file goes when not under the wave file's stem in the output folder.
+struct MidiDestination {
+    // The file's name in the output folder, numbered like the usual one when it is taken; empty:
+    // the wave file's stem with ".mid".
+    std::string fileName;
+    // When set, the file's bytes are handed here instead of saved (standard output, say); it
+    // returns why they could not be delivered.
+    std::function<std::error_code(std::span<const std::uint8_t> bytes)> deliver;
+};
+
 // Settles `job` after the engine's run ended with `result`: on success builds the MIDI file from
-// `engine`'s records, chooses its folder and a free name by `output` and saves it.
+// `engine`'s records, chooses its folder and a free name by `output` and saves it (or delivers
+// it, by `destination`).
 JobSettlement SettleFinishedJob(IConversionEngine& engine, const ConversionJob& job,
-                                EngineError result, const OutputSettings& output);
+                                EngineError result, const OutputSettings& output,
+                                const MidiDestination& destination = {});
 
 }  // namespace pitchloom

@@ -26,29 +26,44 @@ std::error_code ReplacesInputError() {
     return {1, category};
 }
 
-SavedMidiFile SaveMidiFile(MidiFileBuilder& builder, const ConversionJob& job,
-                           const OutputSettings& output) {
-    SavedMidiFile result;
-    result.folder = GetOutputFolder(job.waveFolder, output);
-    const std::string wavePath = job.waveFolder + job.waveName;
-    FileTarget first = MidiFileTarget(result.folder, job.waveName, output);
-    if (first.replace && IsSameFile(first.path, wavePath)) {
-        builder.Discard();
-        result.name = first.path.substr(result.folder.size());
+PublishedFile PublishOutputFile(std::span<const std::uint8_t> bytes, const FileTarget& first,
+                                const FileTargetChooser& next, const std::string& inputPath) {
+    PublishedFile result;
+    result.path = first.path;
+    if (first.replace && IsSameFile(first.path, inputPath)) {
         result.error = ReplacesInputError();
         return result;
     }
     bool firstOffered = false;
-    result.saved = builder.Save([&] {
-        if (!firstOffered) {
-            firstOffered = true;
-            return first;
-        }
-        return MidiFileTarget(result.folder, job.waveName, output);
-    });
-    const std::string& path = result.saved ? builder.SavedPath() : first.path;
-    result.name = path.substr(result.folder.size());
-    result.error = builder.LastSaveError();
+    std::string published;
+    result.saved = PublishFile(
+        bytes,
+        [&] {
+            if (!firstOffered) {
+                firstOffered = true;
+                return first;
+            }
+            return next();
+        },
+        &published, &result.error);
+    if (result.saved) result.path = published;
+    return result;
+}
+
+SavedMidiFile SaveMidiFile(MidiFileBuilder& builder, const ConversionJob& job,
+                           const OutputSettings& output, const std::string& fileName) {
+    SavedMidiFile result;
+    result.folder = GetOutputFolder(job.waveFolder, output);
+    const auto target = [&] {
+        return fileName.empty() ? MidiFileTarget(result.folder, job.waveName, output)
+                                : NumberedFileTarget(result.folder, fileName, output);
+    };
+    const PublishedFile published =
+        PublishOutputFile(builder.Bytes(), target(), target, job.waveFolder + job.waveName);
+    builder.Discard();
+    result.saved = published.saved;
+    result.name = published.path.substr(result.folder.size());
+    result.error = published.error;
     return result;
 }
 

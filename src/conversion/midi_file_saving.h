@@ -7,6 +7,8 @@
 // job's own wave file (a wave file named "take.mid" would otherwise become its own output).
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <system_error>
 
@@ -30,7 +32,19 @@ struct SavedMidiFile {
 std::error_code ReplacesInputError();
 
 // Saves the file built in `builder` for `job` by the output settings, and empties the builder.
+// A non-empty `fileName` names the file in the output folder instead of the wave file's stem.
 SavedMidiFile SaveMidiFile(MidiFileBuilder& builder, const ConversionJob& job,
-                           const OutputSettings& output);
+                           const OutputSettings& output, const std::string& fileName = {});
+
+struct PublishedFile {
+    bool saved = false;
+    std::string path;  // where the file went, or was to go
+    std::error_code error;
+};
+
+// Puts `bytes` in place at `first`, or, when a name is taken meanwhile, at what `next` offers; the
+// rule of every output file of a conversion. Never replaces the file at `inputPath`.
+PublishedFile PublishOutputFile(std::span<const std::uint8_t> bytes, const FileTarget& first,
+                                const FileTargetChooser& next, const std::string& inputPath);
 
 }  // namespace pitchloom

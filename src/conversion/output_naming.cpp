@@ -32,10 +32,11 @@ std::string WithTrailingSlash(std::string folder) {
     return folder;
 }
 
-std::string NumberedName(const std::string& stem, int digits, int number) {
+std::string NumberedName(const std::string& stem, int digits, int number,
+                         const std::string& extension) {
     char suffix[16];
-    std::snprintf(suffix, sizeof suffix, " %0*d.mid", digits, number);
-    return stem + suffix;
+    std::snprintf(suffix, sizeof suffix, " %0*d", digits, number);
+    return stem + suffix + extension;
 }
 
 }  // namespace
@@ -64,10 +65,11 @@ std::string PlainName(const std::string& waveName) {
 
 // The first numbered name that nothing in folder holds; none when all are taken.
 std::optional<std::string> FirstFreeNumberedName(const std::string& folder, const std::string& stem,
+                                                 const std::string& extension,
                                                  const PathExists& exists) {
     for (const NumberedNames& names : kNumberedNames) {
         for (int n = names.first; n <= names.last; ++n) {
-            std::string candidate = NumberedName(stem, names.digits, n);
+            std::string candidate = NumberedName(stem, names.digits, n, extension);
             if (!exists(folder + candidate)) {
                 return candidate;
             }
@@ -85,18 +87,25 @@ std::string MakeMidiFileName(const std::string& folder, const std::string& waveN
 
 FileTarget MidiFileTarget(const std::string& folder, const std::string& waveName,
                           const OutputSettings& settings, const PathExists& exists) {
-    const std::string stem = PlainName(waveName);
-    const std::string name = stem + ".mid";
+    return NumberedFileTarget(folder, PlainName(waveName) + ".mid", settings, exists);
+}
+
+FileTarget NumberedFileTarget(const std::string& folder, const std::string& fileName,
+                              const OutputSettings& settings, const PathExists& exists) {
     if (settings.Overwrite != 0) {
-        return {folder + name, true};
+        return {folder + fileName, true};
     }
-    if (!exists(folder + name)) {
-        return {folder + name, false};
+    if (!exists(folder + fileName)) {
+        return {folder + fileName, false};
     }
-    if (std::optional<std::string> numbered = FirstFreeNumberedName(folder, stem, exists)) {
+    const std::size_t dot = fileName.rfind('.');
+    const std::string stem = fileName.substr(0, dot);
+    const std::string extension = dot == std::string::npos ? "" : fileName.substr(dot);
+    if (std::optional<std::string> numbered =
+            FirstFreeNumberedName(folder, stem, extension, exists)) {
         return {folder + *numbered, false};
     }
-    return {folder + NumberedName(stem, 3, 0), true};
+    return {folder + NumberedName(stem, 3, 0, extension), true};
 }
 
 }  // namespace pitchloom

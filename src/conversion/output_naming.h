@@ -43,4 +43,10 @@ FileTarget MidiFileTarget(const std::string& folder, const std::string& waveName
                           const OutputSettings& settings,
                           const PathExists& exists = PathExistsOnDisk);
 
+// The same rule for any file: fileName in folder, or when that is taken the first free numbered
+// name of its stem with its extension ("take.notes 001.csv").
+FileTarget NumberedFileTarget(const std::string& folder, const std::string& fileName,
+                              const OutputSettings& settings,
+                              const PathExists& exists = PathExistsOnDisk);
+
 }  // namespace pitchloom

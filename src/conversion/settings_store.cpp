@@ -34,6 +34,19 @@ bool SettingsStore::Write(const settings::TextSetting& setting, const std::strin
     return WriteText(setting.section, setting.key, value);
 }
 
+MidiOptions ReadDefaultMidiOptions(SettingsStore& settings) {
+    MidiOptions o;
+    o.Instrument = settings.Read(settings::kInstrument);
+    o.Channel = settings.Read(settings::kChannel);
+    o.VolumeChange = settings.Read(settings::kVolumeChange);
+    o.BrightnessGain = settings.Read(settings::kBrightnessGain);
+    o.OnsetDetection = settings.Read(settings::kOnsetDetection);
+    o.Brightness = settings.Read(settings::kBrightness);
+    o.pitchBendOn = 1;
+    o.volumeOn = 1;
+    return o;
+}
+
 std::vector<int> ParsePlace(const std::string& text, int count, int lowest) {
     std::vector<int> numbers;
     const char* p = text.data();

@@ -42,6 +42,10 @@ class SettingsStore {
     bool Write(const settings::TextSetting& setting, const std::string& value);
 };
 
+// The MidiOption settings as the options of a new job: each value after its reader's check
+// (Brightness as stored), pitchBendOn and volumeOn 1.
+MidiOptions ReadDefaultMidiOptions(SettingsStore& settings);
+
 // The numbers of a place text read as "%d,%d,..." would read them: each may follow blanks and
 // carry a sign, the commas must be there, anything after the last number is ignored. Empty when
 // the text does not give `count` numbers of at least `lowest`, or one does not fit an int.

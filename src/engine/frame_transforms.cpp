@@ -1,5 +1,8 @@
 #include "engine/frame_transforms.h"
 
+#include <algorithm>
+#include <array>
+#include <limits>
 #include <new>
 
 namespace pitchloom {
@@ -15,14 +18,29 @@ constexpr int kHammingStart = 2048;
 constexpr int kHammingLength = 4096;
 constexpr int kFallingRampStart = 6144;
 
+// The ramps' whole-number weights as doubles (exact): 0, 1 ... 2047 rising, then 2048, 2047 ... 1
+// falling, so that the ramps need no conversion per sample. Each windowed value is still
+// (weight * sample) * step, in that order.
+const double* RampWeights() {
+    static const auto weights = [] {
+        std::array<double, 2 * kRampLength> w{};
+        for (int i = 0; i < kRampLength; ++i) {
+            w[i] = i;
+            w[kRampLength + i] = kRampLength - i;
+        }
+        return w;
+    }();
+    return weights.data();
+}
+
 void CompositeWindow(const double* samples, double* out) {
-    for (int i = 0; i < kRampLength; ++i) out[i] = i * samples[i] * kRampStep;
+    const double* rising = RampWeights();
+    for (int i = 0; i < kRampLength; ++i) out[i] = rising[i] * samples[i] * kRampStep;
     WinHamming(samples + kHammingStart, out + kHammingStart, kHammingLength);
-    const double* falling = samples + kFallingRampStart;
+    const double* falling = rising + kRampLength;
+    const double* fallingIn = samples + kFallingRampStart;
     double* fallingOut = out + kFallingRampStart;
-    for (int j = 0; j < kRampLength; ++j) {
-        fallingOut[j] = (kRampLength - j) * falling[j] * kRampStep;
-    }
+    for (int j = 0; j < kRampLength; ++j) fallingOut[j] = falling[j] * fallingIn[j] * kRampStep;
 }
 
 }  // namespace
@@ -61,7 +79,17 @@ ForwardFft* FrameTransforms::Fft(int size) const {
     }
 }
 
+bool& FrameTransforms::Silent(int size) {
+    return m_silent[size == kFrame8192 ? 0 : size == kFrame2048 ? 1 : 2];
+}
+
+bool FrameTransforms::Silent(int size) const {
+    return m_silent[size == kFrame8192 ? 0 : size == kFrame2048 ? 1 : 2];
+}
+
 void FrameTransforms::Transform(int size, const double* samples) {
+    Silent(size) = std::all_of(samples, samples + size, [](double x) { return x == 0.0; });
+    if (Silent(size)) return;
     ForwardFft* fft = Fft(size);
     if (size == kFrame8192) {
         CompositeWindow(samples, fft->Input());
@@ -72,10 +100,15 @@ void FrameTransforms::Transform(int size, const double* samples) {
 }
 
 void FrameTransforms::LogMagnitudes(int size, int count, double* out) const {
+    if (Silent(size)) {
+        std::fill(out, out + count, -std::numeric_limits<double>::infinity());
+        return;
+    }
     Fft(size)->LogMagnitudes(0, count, out);
 }
 
 double FrameTransforms::PeakLogMagnitude(int size, int first, int count) const {
+    if (Silent(size)) return -std::numeric_limits<double>::infinity();
     return Fft(size)->PeakLogMagnitude(first, count);
 }
 

@@ -34,7 +34,8 @@ class FrameTransforms {
     static int OffsetOf(int size);
 
     // Windows the `size`-point frame (size 8192, 2048 or 512: `samples` holds exactly that
-    // frame's samples, before any windowing) and transforms it.
+    // frame's samples, before any windowing) and transforms it. A frame of digital silence is not
+    // transformed: its transform is zero in every bin, so every log magnitude is -infinity.
     void Transform(int size, const double* samples);
     // out[k] = ln |X[k]| of the last transform of `size`, for k = 0 ... count - 1.
     void LogMagnitudes(int size, int count, double* out) const;
@@ -46,10 +47,14 @@ class FrameTransforms {
   private:
     FrameTransforms() = default;
     ForwardFft* Fft(int size) const;
+    bool& Silent(int size);
+    bool Silent(int size) const;
 
     std::unique_ptr<ForwardFft> m_fft8192;
     std::unique_ptr<ForwardFft> m_fft2048;
     std::unique_ptr<ForwardFft> m_fft512;
+    // Whether the last frame of each size (8192, 2048, 512) was digital silence.
+    bool m_silent[3] = {false, false, false};
 };
 
 }  // namespace pitchloom

@@ -1,5 +1,6 @@
 #include "job/instrument_names.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 
@@ -12,17 +13,22 @@ namespace {
 // The number and space before each instrument name: "073 ".
 constexpr std::size_t kNumberPrefixLength = 4;
 
+char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+
+bool SameLetter(char a, char b) { return Lower(a) == Lower(b); }
+
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), SameLetter);
+}
+
+bool ContainsIgnoringCase(std::string_view text, std::string_view part) {
+    return std::search(text.begin(), text.end(), part.begin(), part.end(), SameLetter) !=
+           text.end();
+}
+
+bool IsBlank(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; });
 }
 
 }  // namespace
@@ -55,6 +61,22 @@ int ProgramFromName(std::string_view name) {
         }
     }
     return -1;
+}
+
+std::vector<int> ProgramsMatching(std::string_view text) {
+    if (IsBlank(text)) {
+        return {};
+    }
+    if (const int program = ProgramFromName(text); program >= 0) {
+        return {program};
+    }
+    std::vector<int> matches;
+    for (int program = 0; program < kInstrumentCount; ++program) {
+        if (ContainsIgnoringCase(InstrumentName(program).substr(kNumberPrefixLength), text)) {
+            matches.push_back(program);
+        }
+    }
+    return matches;
 }
 
 }  // namespace pitchloom

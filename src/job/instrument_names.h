@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 namespace pitchloom {
 
@@ -19,5 +20,10 @@ inline constexpr int FamilyOfProgram(int program) { return program / kProgramsPe
 // The program a user names: a number 0-127, a full name ("074 Flute") or a name without its
 // number ("flute"), letter case ignored. -1 when nothing matches.
 int ProgramFromName(std::string_view name);
+
+// The programs a user may mean by `text`: the one ProgramFromName finds, else every program whose
+// name without its number contains `text` ("grand piano": 0 and 2), letter case ignored, in
+// program order. Empty when nothing matches, and for an empty or blank text.
+std::vector<int> ProgramsMatching(std::string_view text);
 
 }  // namespace pitchloom

@@ -196,16 +196,8 @@ int ConversionListModel::GetNextWaitingJob(ConversionJob& job) {
 
 ConversionJob ConversionListModel::LoadDefaultOptions() {
     ConversionJob job;
-    MidiOptions& o = job.options;
-    o.Instrument = m_settings.Read(settings::kInstrument);
-    o.Channel = m_settings.Read(settings::kChannel);
-    o.VolumeChange = m_settings.Read(settings::kVolumeChange);
-    o.BrightnessGain = m_settings.Read(settings::kBrightnessGain);
-    o.OnsetDetection = m_settings.Read(settings::kOnsetDetection);
-    o.Brightness = m_settings.Read(settings::kBrightness);
-    o.pitchBendOn = 1;
-    o.volumeOn = 1;
-    job.instrumentName = InstrumentText(o.Instrument).toStdString();
+    job.options = ReadDefaultMidiOptions(m_settings);
+    job.instrumentName = InstrumentText(job.options.Instrument).toStdString();
     return job;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "job/string_table.h"
+#include "midi/note_list.h"
 #include "platform/replace_file.h"
 
 namespace pitchloom {
@@ -18,7 +19,6 @@ constexpr std::uint8_t kPitchBend = 0xE0;
 constexpr std::uint8_t kBrightnessController = 74;
 constexpr std::uint8_t kExpressionController = 11;
 constexpr std::uint8_t kChannelVolumeController = 7;
-constexpr std::uint8_t kNoteOnVelocity = 127;
 constexpr std::uint8_t kPitchBendRangeSemitones = 12;
 constexpr std::uint8_t kBendCentreLsb = 0x00;
 constexpr std::uint8_t kBendCentreMsb = 0x40;

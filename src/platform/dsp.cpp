@@ -2,10 +2,6 @@
 
 #include <fftw3.h>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -15,6 +11,8 @@
 #include <new>
 #include <utility>
 #include <vector>
+
+#include "platform/log_magnitudes.h"
 
 namespace pitchloom {
 
@@ -200,22 +198,6 @@ bool CrossCorrFft(const double* a, int na, const double* b, int nb, double* out,
     return true;
 }
 
-// re^2 + im^2, the one expression every magnitude of a transform is taken from.
-double SquaredMagnitude(const std::complex<double>& x) {
-    const double re = x.real();
-    const double im = x.imag();
-    return re * re + im * im;
-}
-
-// v[i] = sqrt(v[i]) for values >= 0; the vector square root rounds exactly as the scalar one.
-void SquareRoots(double* v, int n) {
-    int i = 0;
-#ifdef __SSE2__
-    for (; i + 2 <= n; i += 2) _mm_storeu_pd(v + i, _mm_sqrt_pd(_mm_loadu_pd(v + i)));
-#endif
-    for (; i < n; ++i) v[i] = std::sqrt(v[i]);
-}
-
 }  // namespace
 
 void WinHamming(double* v, int n) { WinHamming(v, v, n); }
@@ -340,10 +322,7 @@ void ForwardFft::Execute() {
 }
 
 void ForwardFft::LogMagnitudes(int first, int count, double* out) const {
-    const std::complex<double>* x = m_output.get() + first;
-    for (int i = 0; i < count; ++i) out[i] = SquaredMagnitude(x[i]);
-    SquareRoots(out, count);
-    for (int i = 0; i < count; ++i) out[i] = std::log(out[i]);
+    pitchloom::LogMagnitudes(m_output.get() + first, count, out);
 }
 
 double ForwardFft::PeakLogMagnitude(int first, int count) const {
@@ -354,8 +333,7 @@ double ForwardFft::PeakLogMagnitude(int first, int count) const {
     const double threshold = largest * kCloseToLargest;
     double peak = -std::numeric_limits<double>::infinity();
     for (int i = 0; i < count; ++i) {
-        const double m2 = SquaredMagnitude(x[i]);
-        if (m2 >= threshold) peak = std::max(peak, std::log(std::sqrt(m2)));
+        if (SquaredMagnitude(x[i]) >= threshold) peak = std::max(peak, LogMagnitude(x[i]));
     }
     return peak;
 }

@@ -63,9 +63,11 @@ TEST_F(CliTest, EachBadFileGetsOneLineAndTheOthersAreConverted) {
                                pitchloom::test::WaveBytes({1, 2, 3, 4}, 44100, 16, 2));
     CliResult result = Run({Path("missing.wav"), Path("text.wav"), Path("stereo.wav"), good});
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.err, Path("missing.wav") + ": Cannot read\n" + Path("text.wav") +
-                              ": This is not a wave file\n" + Path("stereo.wav") +
-                              ": Unsupported wave format\n");
+    EXPECT_EQ(result.err, Path("missing.wav") + ": Cannot read (No such file or directory)\n" +
+                              Path("text.wav") + ": This is not a wave file\n" +
+                              Path("stereo.wav") +
+                              ": Unsupported wave format (44100 Hz, 2 channels, 16-bit; needs "
+                              "44100 Hz, 1 channel, 16-bit)\n");
     EXPECT_EQ(result.out, good + " -> " + Path("good.mid") + "\n");
     EXPECT_FALSE(std::filesystem::exists(Path("text.mid")));
 }
@@ -102,6 +104,7 @@ TEST_F(CliTest, UsageErrorsExitWithTwo) {
     EXPECT_FALSE(std::filesystem::exists(Path("a.mid")));
 }
 
+// Each file's name comes first, then its stages; a failure is told once, on stderr.
 TEST_F(CliTest, VerboseShowsEveryStageAndTheResult) {
     const std::string wave = Wave("stages.wav");
     CliResult result = Run({"-v", wave, Path("missing.wav")});
@@ -113,8 +116,10 @@ TEST_F(CliTest, VerboseShowsEveryStageAndTheResult) {
         at = result.out.find(stage, at);
         ASSERT_NE(at, std::string::npos) << stage << " missing or out of order";
     }
-    EXPECT_NE(result.out.find(wave + ": converted\n"), std::string::npos);
-    EXPECT_NE(result.out.find(Path("missing.wav") + ": Cannot read\n"), std::string::npos);
+    EXPECT_EQ(result.out.find(wave + "\n"), 0u);
+    EXPECT_NE(result.out.find(wave + " -> " + Path("stages.mid") + "\n"), std::string::npos);
+    EXPECT_EQ(result.out.find("Cannot read"), std::string::npos);
+    EXPECT_EQ(result.err, Path("missing.wav") + ": Cannot read (No such file or directory)\n");
 }
 
 TEST_F(CliTest, HelpAndVersion) {

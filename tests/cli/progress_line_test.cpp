@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
+
+#include "cli/terminal_text.h"
 
 namespace pitchloom::cli {
 namespace {
@@ -90,6 +93,44 @@ TEST_F(ProgressLineTest, RedrawsWithinAStageAtMostEveryTenthOfASecond) {
     m_line.BeginFile("b.wav");
     m_line.Update(EngineState::Opening, 0.5);
     EXPECT_NE(Drawn(), "") << "a new file's first report is always drawn";
+}
+
+// The line keeps out of the last column: first the path loses its beginning, then the remaining
+// time and the stage go; wide characters count two columns.
+TEST(ProgressLineFit, ShortensToTheColumnsGiven) {
+    const struct {
+        const char* name;
+        int columns;
+        const char* line;
+    } cases[] = {
+        {"song.wav", 80, "song.wav: Transforming  41%, 0:02 left"},
+        {"song.wav", 39, "song.wav: Transforming  41%, 0:02 left"},
+        {"/home/user/takes/song.wav", 48, "\u2026r/takes/song.wav: Transforming  41%, 0:02 left"},
+        {"/home/user/takes/song.wav", 32, "\u2026es/song.wav: Transforming  41%"},
+        {"/home/user/takes/song.wav", 30, "\u2026me/user/takes/song.wav:  41%"},
+        {"/home/user/takes/song.wav", 20, "\u2026kes/song.wav:  41%"},
+        {"/takes/노래.wav", 36, "/takes/노래.wav: Transforming  41%"},
+        {"/takes/노래.wav", 32, "\u2026es/노래.wav: Transforming  41%"},
+        {"/takes/노래.wav", 24, "/takes/노래.wav:  41%"},
+        {"song.wav", 3, "\u2026%"},
+        {"song.wav", 0, "\u2026"},
+    };
+    for (const auto& c : cases) {
+        const std::string line =
+            ProgressLine::Fitted(c.name, "Transforming", 41, "0:02", c.columns);
+        EXPECT_EQ(line, c.line) << c.name << " in " << c.columns << " columns";
+        EXPECT_LT(ColumnsOfText(line), std::max(c.columns, 2));
+    }
+}
+
+TEST(TerminalText, ColumnsAndEllipsis) {
+    EXPECT_EQ(ColumnsOfText("abc"), 3);
+    EXPECT_EQ(ColumnsOfText("노래"), 4);
+    EXPECT_EQ(ColumnsOfText("\u2026"), 1);
+    EXPECT_EQ(EllipsizedFront("abcdef", 6), "abcdef");
+    EXPECT_EQ(EllipsizedFront("abcdef", 4), "\u2026def");
+    EXPECT_EQ(EllipsizedFront("가나다라", 6), "\u2026다라") << "a wide character is never split";
+    EXPECT_EQ(EllipsizedFront("abc", 0), "\u2026");
 }
 
 TEST_F(ProgressLineTest, DisabledLineDrawsNothing) {

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "support/engine_run.h"
+#include "support/file_size_limit.h"
 #include "support/wave_writer.h"
 
 namespace pitchloom {
@@ -162,6 +163,21 @@ TEST_F(EngineTest, BadFilesEndWithTheirError) {
     }
     EXPECT_EQ(Run((m_files / "missing.wav").string()), EngineError::OpenFailed);
     EXPECT_EQ(Run(m_files.path().string()), EngineError::OpenFailed);
+}
+
+// The analyser's sample store lives in $TMPDIR; when it cannot be written (a full file system, a
+// small RAM-backed /tmp) the run ends with TempFileFailed instead of converting what was lost,
+// whether the failure shows while the blocks are stored or when the first frame reads them back,
+// and nothing is left behind.
+TEST_F(EngineTest, AStoreThatCannotBeWrittenEndsTheRun) {
+    for (int blocks : {40, 300}) {
+        const std::string path = Wave("long-" + std::to_string(blocks) + ".wav", Blocks(blocks));
+        test::FileSizeLimit limit(16 * 1024);
+        ASSERT_TRUE(limit.Active());
+        EXPECT_EQ(Run(path), EngineError::TempFileFailed) << blocks << " blocks";
+        EXPECT_EQ(m_recorder.Last(), (Report{0, 0.0, 0, static_cast<int>(EngineError::TempFileFailed)}));
+        EXPECT_EQ(m_engine->GetAnalyzer(), nullptr);
+    }
 }
 
 TEST_F(EngineTest, PartialLastBlockIsCompletedWithSilence) {

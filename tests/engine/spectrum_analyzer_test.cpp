@@ -8,6 +8,8 @@
 #include <limits>
 #include <vector>
 
+#include "support/file_size_limit.h"
+
 namespace pitchloom {
 namespace {
 
@@ -342,6 +344,49 @@ TEST_F(SpectrumAnalyzerTest, BlocksAddedBetweenFramesAreSeen) {
     AddBlocks(kBlocks - 3, tone);
     for (int f = 1; f < kBlocks; ++f) ASSERT_EQ(analyzer_->ComputeFrame(f), f + 1);
     EXPECT_TRUE(allSpectra() == expected);
+}
+
+// Spectra are computed again on every read that needs them, from a window of samples that slides
+// along with the frames: reads in any order (backwards, repeated, far jumps, other sizes and
+// sample reads in between) give the bits that reads in frame order give.
+TEST_F(SpectrumAnalyzerTest, SpectraReadInAnyOrderEqualThoseReadInOrder) {
+    constexpr int kBlocks = 60;
+    AddBlocks(kBlocks, [](long i) {
+        return 0.5 * std::sin(2.0 * kPi * 311.0 * i / kSampleRate) * std::sin(0.0007 * i) +
+               0.02 * std::sin(3.3 * i * i);
+    });
+    ComputeAllFrames();
+    const int sizes[] = {8192, 2048, 512};
+    std::vector<std::vector<double>> inOrder;
+    for (int f = 0; f < kBlocks; ++f) {
+        for (int size : sizes) inOrder.push_back(Spectrum(f, size));
+    }
+    const int order[] = {59, 0, 30, 31, 31, 29, 47, 2, 18, 34, 33, 58, 1, 16, 17, 50, 3, 45, 46, 5};
+    int step = 0;
+    for (int f : order) {
+        for (int k = 0; k < 3; ++k) {
+            const int size = sizes[(k + step) % 3];
+            ASSERT_EQ(Spectrum(f, size), inOrder[3 * f + (k + step) % 3])
+                << "frame " << f << " size " << size << " at step " << step;
+            if (step % 4 == 1) ASSERT_NE(analyzer_->ReadSamples((f * 7) % kBlocks, 2048), nullptr);
+            if (step % 5 == 2) analyzer_->GetPeakLogMagnitude((f * 3) % kBlocks, 8192);
+        }
+        ++step;
+    }
+}
+
+// A sample store that cannot take the blocks (a full file system) fails the analyser: the block
+// or frame that finds out returns -1, and so does every block and frame after it.
+TEST_F(SpectrumAnalyzerTest, AStoreThatCannotBeWrittenFailsBlocksAndFrames) {
+    test::FileSizeLimit limit(8 * 1024);
+    ASSERT_TRUE(limit.Active());
+    const std::vector<std::int16_t> block(kBlock, 300);
+    for (int b = 0; b < 20; ++b) ASSERT_EQ(analyzer_->AddBlock(block.data(), kBlock, 1.0), b + 1);
+    EXPECT_EQ(analyzer_->ComputeFrame(0), -1);  // its read first writes the gathered blocks out
+    EXPECT_EQ(analyzer_->ComputeFrame(0), -1);
+    EXPECT_EQ(analyzer_->AddBlock(block.data(), kBlock, 1.0), -1);
+    EXPECT_EQ(analyzer_->ReadSamples(0, 2048), nullptr);
+    EXPECT_EQ(analyzer_->GetBlockCount(), 20);
 }
 
 }  // namespace

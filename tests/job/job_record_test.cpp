@@ -86,5 +86,31 @@ TEST(InstrumentNames, ProgramsFamiliesAndLookUp) {
     EXPECT_EQ(ProgramFromName(""), -1);
 }
 
+// A part of a name picks the programs that contain it; a whole name or number wins outright, so
+// "flute" is Flute although Pan Flute contains it too.
+TEST(InstrumentNames, ProgramsMatchingAPartOfTheirName) {
+    const struct {
+        const char* text;
+        std::vector<int> programs;
+    } cases[] = {
+        {"flute", {73}},
+        {"FLUTE", {73}},
+        {"074 Flute", {73}},
+        {"73", {73}},
+        {"grand piano", {0, 2}},
+        {"acoustic grand", {0}},
+        {"pan fl", {75}},
+        {"sax", {64, 65, 66, 67}},
+        {"(steel)", {25}},
+        {"kazoo", {}},
+        {"", {}},
+        {"  ", {}},
+        {"128", {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ProgramsMatching(c.text), c.programs) << '"' << c.text << '"';
+    }
+}
+
 }  // namespace
 }  // namespace pitchloom

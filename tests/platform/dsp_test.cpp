@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <complex>
 #include <functional>
 #include <limits>
@@ -93,6 +95,31 @@ TEST(ForwardFftTest, ZeroInputGivesMinusInfinityLogs) {
     std::vector<double> logs(257);
     fft->LogMagnitudes(0, 257, logs.data());
     for (double v : logs) EXPECT_EQ(v, -kInf);
+}
+
+// The peak of a range of log magnitudes is exactly the largest of the values LogMagnitudes gives
+// there, including ranges where several bins come within a hair of each other and silence.
+TEST(ForwardFftTest, PeakLogMagnitudeIsTheLargestLogMagnitude) {
+    auto fft = ForwardFft::Create(2048);
+    ASSERT_NE(fft, nullptr);
+    const std::function<double(int)> inputs[] = {
+        [](int j) { return std::sin(0.3 * j) + 0.01 * std::sin(7.1 * j * j); },
+        [](int j) { return std::cos(kPi * 2.0 * 64.0 * j / 2048.0); },       // one exact bin
+        [](int j) { return std::cos(kPi * 2.0 * 64.5 * j / 2048.0); },       // two equal bins
+        [](int j) { return j == 0 ? 1.0 : 0.0; },                           // every bin equal
+        [](int) { return 0.0; },                                            // silence
+    };
+    std::vector<double> logs(1025);
+    for (const auto& input : inputs) {
+        for (int j = 0; j < 2048; ++j) fft->Input()[j] = input(j);
+        fft->Execute();
+        fft->LogMagnitudes(0, 1025, logs.data());
+        for (const auto& [first, count] : {std::pair{0, 1025}, {5, 1019}, {60, 10}, {3, 1}}) {
+            EXPECT_EQ(fft->PeakLogMagnitude(first, count), MaxExt(logs.data() + first, count, nullptr))
+                << first << " +" << count;
+        }
+    }
+    EXPECT_EQ(fft->PeakLogMagnitude(0, 0), -kInf);
 }
 
 // Plans are made under a lock: threads that create transforms of new sizes at the same time, and
@@ -191,6 +218,44 @@ TEST(MeanTest, SumsFromLeftToRight) {
     const double w[] = {1.0, 2.0, 4.5};
     EXPECT_EQ(Mean(w, 3), 2.5);
     EXPECT_EQ(Mean(w, 0), 0.0);
+}
+
+// The smallest values in order are the front of a full sort, whatever the values look like: ties,
+// -infinity, sorted and reversed runs, periodic values that a sample of every 8th value misjudges,
+// and a count of all values.
+TEST(SmallestInOrderTest, GivesTheFrontOfAFullSort) {
+    std::uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<double>(seed >> 8) / (1u << 24);
+    };
+    struct Case {
+        const char* name;
+        int n;
+        int count;
+        std::function<double(int)> value;
+    };
+    const Case cases[] = {
+        {"random", 1024, 70, [&](int) { return next() * 40.0 - 20.0; }},
+        {"ties", 1024, 70, [&](int) { return std::floor(next() * 5.0); }},
+        {"all equal", 512, 70, [](int) { return 3.25; }},
+        {"minus infinity", 192, 70, [&](int i) { return i % 3 ? -kInf : next(); }},
+        {"ascending", 1024, 70, [](int i) { return i * 0.5; }},
+        {"descending", 1024, 70, [](int i) { return -i * 0.5; }},
+        {"low every 8th", 1024, 70, [&](int i) { return i % 8 ? next() : 100.0 + next(); }},
+        {"high every 8th", 1024, 70, [&](int i) { return i % 8 ? 100.0 + next() : next(); }},
+        {"count of all", 70, 70, [&](int) { return next(); }},
+        {"one", 10, 1, [&](int) { return next(); }},
+    };
+    for (const Case& c : cases) {
+        std::vector<double> v(c.n);
+        for (int i = 0; i < c.n; ++i) v[i] = c.value(i);
+        std::vector<double> sorted = v;
+        std::sort(sorted.begin(), sorted.end());
+        std::vector<double> got(c.count);
+        SmallestInOrder(v.data(), c.n, c.count, got.data());
+        EXPECT_TRUE(std::equal(got.begin(), got.end(), sorted.begin())) << c.name;
+    }
 }
 
 std::vector<double> Signal(int n, double phase) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/file_size_limit.h"
+
 namespace pitchloom {
 namespace {
 
@@ -65,6 +67,29 @@ TEST(TempFileTest, BehavesLikeAByteString) {
         }
         ASSERT_EQ(file->Size(), static_cast<std::int64_t>(model.size())) << "step " << step;
     }
+}
+
+// On a full file system gathered bytes are lost when they are flushed: Flush says so, a read
+// that would have to flush them first reads nothing, and the size drops to what the file holds.
+TEST(TempFileTest, AFlushThatCannotWriteIsReported) {
+    auto file = TempFile::Create();
+    ASSERT_NE(file, nullptr);
+    const std::vector<char> block(1024, 'x');
+    test::FileSizeLimit limit(4096);
+    ASSERT_TRUE(limit.Active());
+    for (int i = 0; i < 8; ++i) ASSERT_EQ(file->Write(block.data(), block.size()), block.size());
+    EXPECT_FALSE(file->Flush());
+    EXPECT_EQ(file->Size(), 4096);
+
+    ASSERT_TRUE(file->SeekToEnd());
+    ASSERT_EQ(file->Write(block.data(), block.size()), block.size());  // gathered, not yet written
+    std::vector<char> got(1024);
+    ASSERT_TRUE(file->Rewind());
+    EXPECT_EQ(file->Read(got.data(), got.size()), 0u);
+
+    ASSERT_TRUE(file->Rewind());
+    EXPECT_EQ(file->Read(got.data(), got.size()), got.size());  // what did reach the file
+    EXPECT_EQ(got, block);
 }
 
 TEST(TempFileTest, RefusesNegativeOffsets) {

@@ -44,25 +44,26 @@ inline std::string CliProgram() {
     return cli;
 }
 
-// The shell command that runs pitchloom-cli with args and no input, its stdout and stderr going
-// to the files named.
+// The shell command that runs pitchloom-cli with args, reading the file `input`, its stdout and
+// stderr going to the files named.
 inline std::string CliCommand(const std::vector<std::string>& args, const std::string& out,
-                              const std::string& err) {
+                              const std::string& err, const std::string& input = "/dev/null") {
     std::string command = ShellQuoted(CliProgram());
     for (const std::string& arg : args) command += " " + ShellQuoted(arg);
-    return command + " >" + ShellQuoted(out) + " 2>" + ShellQuoted(err) + " </dev/null";
+    return command + " >" + ShellQuoted(out) + " 2>" + ShellQuoted(err) + " <" + ShellQuoted(input);
 }
 
-// Runs pitchloom-cli with args and no input; its stdout and stderr go through files in
-// `captureDir` and come back as text. `stdoutTarget`, when given, takes stdout instead.
+// Runs pitchloom-cli with args, reading the file `input` (no input when empty); its stdout and
+// stderr go through files in `captureDir` and come back as text. `stdoutTarget`, when given, takes
+// stdout instead.
 inline CliResult RunCli(const std::vector<std::string>& args,
                         const std::filesystem::path& captureDir,
-                        const std::string& stdoutTarget = {}) {
+                        const std::string& stdoutTarget = {}, const std::string& input = {}) {
     if (CliProgram().empty()) return {-1, "", ""};
     const auto out = captureDir / "cli-stdout";
     const auto err = captureDir / "cli-stderr";
-    const std::string command =
-        CliCommand(args, stdoutTarget.empty() ? out.string() : stdoutTarget, err.string());
+    const std::string command = CliCommand(args, stdoutTarget.empty() ? out.string() : stdoutTarget,
+                                           err.string(), input.empty() ? "/dev/null" : input);
     const int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1,
             stdoutTarget.empty() ? ReadText(out) : std::string(), ReadText(err)};

@@ -23,18 +23,6 @@ namespace {
 
 constexpr int kMidiChannels = 16;
 
-// The stored defaults of new jobs, each after its reader's check.
-MidiOptions StoredDefaults(SettingsStore& settings) {
-    MidiOptions o;
-    o.Instrument = settings.Read(settings::kInstrument);
-    o.Channel = settings.Read(settings::kChannel);
-    o.VolumeChange = settings.Read(settings::kVolumeChange);
-    o.Brightness = settings.Read(settings::kBrightness);
-    o.BrightnessGain = settings.Read(settings::kBrightnessGain);
-    o.OnsetDetection = settings.Read(settings::kOnsetDetection);
-    return o;
-}
-
 QComboBox* MakeCombo(const QStringList& items, int current, const char* name) {
     auto* combo = new QComboBox;
     combo->setObjectName(QLatin1String(name));
@@ -46,7 +34,7 @@ QComboBox* MakeCombo(const QStringList& items, int current, const char* name) {
 }  // namespace
 
 MidiOptionDialog::MidiOptionDialog(SettingsStore& settings, QWidget* parent)
-    : MidiOptionDialog(&settings, StoredDefaults(settings),
+    : MidiOptionDialog(&settings, ReadDefaultMidiOptions(settings),
                        settings.IsSet(settings::kShowAtFileOpen), parent) {}
 
 MidiOptionDialog::MidiOptionDialog(const MidiOptions& options, QWidget* parent)

@@ -98,7 +98,6 @@ CConvertingListDlg::CConvertingListDlg(ConversionListModel& list, SettingsStore&
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_view->setIconSize(QSize(16, 16));
     m_view->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_view->setTextElideMode(Qt::ElideMiddle);
     QHeaderView* header = m_view->header();
     header->setSectionsMovable(true);
     header->setSectionsClickable(true);
@@ -333,6 +332,15 @@ QList<int> CConvertingListDlg::SelectedRows() const {
     return rows;
 }
 
+// The selected rows, followed through whatever happens to the list while a dialog is open.
+QList<QPersistentModelIndex> CConvertingListDlg::KeepRows(const QList<int>& rows) const {
+    QList<QPersistentModelIndex> kept;
+    for (const int row : rows) {
+        kept.append(m_list.index(row, 0));
+    }
+    return kept;
+}
+
 // The rows of the selection taken before a modal dialog, as they stand after it.
 QList<int> CConvertingListDlg::StillSelected(const QList<QPersistentModelIndex>& rows) const {
     QList<int> now;
@@ -391,10 +399,7 @@ void CConvertingListDlg::ChangeInstrument() {
     if (!m_list.CanChangeInstrument(rows)) {
         return;
     }
-    QList<QPersistentModelIndex> kept;
-    for (const int row : rows) {
-        kept.append(m_list.index(row, 0));
-    }
+    const QList<QPersistentModelIndex> kept = KeepRows(rows);
     const int program =
         rows.isEmpty() ? kInstrumentRange.fallback : m_list.RowOptions(rows.front()).Instrument;
     SelectInstrumentDialog dialog(program, this);
@@ -417,10 +422,7 @@ void CConvertingListDlg::ChangeOptions() {
     if (!m_list.CanChangeOptions(rows)) {
         return;
     }
-    QList<QPersistentModelIndex> kept;
-    for (const int row : rows) {
-        kept.append(m_list.index(row, 0));
-    }
+    const QList<QPersistentModelIndex> kept = KeepRows(rows);
     MidiOptionDialog dialog(m_list.RowOptions(rows.front()), this);
     if (dialog.exec() != QDialog::Accepted) {
         return;

@@ -131,6 +131,7 @@ class CConvertingListDlg final : public QWidget {
     void OpenCell(int row, int column);
     void OpenPath(const QString& path);
     void SetCommandTexts();
+    QList<QPersistentModelIndex> KeepRows(const QList<int>& rows) const;
     QList<int> StillSelected(const QList<QPersistentModelIndex>& rows) const;
     void UpdateSortIndicator();
     void PressMoveButton(Button button);

@@ -20,31 +20,32 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cmath>
-#include <ctime>
-
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "bare_transform_floor.h"
 #include "engine/conversion_engine.h"
 #include "engine/signal_layout.h"
 #include "job/conversion_job.h"
 #include "job/midi_options.h"
 #include "midi/midi_file_builder.h"
-#include "platform/dsp.h"
 #include "support/sung_melody.h"
 #include "support/wave_writer.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using pitchloom::bench::BareTransformFloor;
+using pitchloom::bench::FloorTime;
 
 // Seconds of audio in one frame.
 constexpr double kFrameSeconds =
@@ -133,48 +134,6 @@ double CpuSeconds() {
 
 double Seconds(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
-}
-
-double ThreadCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
-}
-
-struct FloorTime {
-    double cpu;   // seconds per frame, thread CPU time
-    double wall;  // seconds per frame
-};
-
-// The three bare transforms of a frame, median over batches; the input is any fixed signal.
-FloorTime BareTransformFloor() {
-    constexpr int kFramesPerBatch = 500;
-    constexpr int kBatches = 15;
-    auto f8192 = pitchloom::ForwardFft::Create(8192);
-    auto f2048 = pitchloom::ForwardFft::Create(2048);
-    auto f512 = pitchloom::ForwardFft::Create(512);
-    for (auto* fft : {f8192.get(), f2048.get(), f512.get()}) {
-        for (int i = 0; i < fft->Size(); ++i) fft->Input()[i] = std::sin(0.01 * i * i);
-    }
-    std::vector<double> cpu, wall;
-    for (int b = 0; b < kBatches; ++b) {
-        const double startCpu = ThreadCpuSeconds();
-        const Clock::time_point startWall = Clock::now();
-        for (int f = 0; f < kFramesPerBatch; ++f) {
-            f8192->Execute();
-            f2048->Execute();
-            f512->Execute();
-        }
-        cpu.push_back((ThreadCpuSeconds() - startCpu) / kFramesPerBatch);
-        wall.push_back(Seconds(startWall, Clock::now()) / kFramesPerBatch);
-    }
-    return {Median(cpu), Median(wall)};
 }
 
 // What a child reports to the closing table, one line of numbers.
@@ -284,10 +243,11 @@ int ConvertAndReport(const std::filesystem::path& wave, const std::filesystem::p
 
     const int frames = engine->GetFrameCount();
     const FloorTime floor = BareTransformFloor();
-    std::printf("  per frame: %.2f us wall, %.2f us CPU; floor %.2f us CPU (%.2f wall) = %.0fx "
-                "real time; the conversion costs %.2fx the floor (CPU)\n",
-                1e6 * wall / frames, 1e6 * cpu / frames, 1e6 * floor.cpu, 1e6 * floor.wall,
-                kFrameSeconds / floor.cpu, cpu / frames / floor.cpu);
+    std::printf(
+        "  per frame: %.2f us wall, %.2f us CPU; floor %.2f us CPU (%.2f wall) = %.0fx "
+        "real time; the conversion costs %.2fx the floor (CPU)\n",
+        1e6 * wall / frames, 1e6 * cpu / frames, 1e6 * floor.cpu, 1e6 * floor.wall,
+        kFrameSeconds / floor.cpu, cpu / frames / floor.cpu);
 
     if (std::FILE* out = std::fopen(results.c_str(), "w")) {
         std::fprintf(out, "%.17g %d %.17g %.17g %.17g %.17g %.17g %.17g\n", audio, frames, wall,
@@ -302,9 +262,9 @@ int ConvertAndReport(const std::filesystem::path& wave, const std::filesystem::p
 bool ReadResult(const std::filesystem::path& path, Result& r) {
     std::FILE* in = std::fopen(path.c_str(), "r");
     if (!in) return false;
-    const bool read = std::fscanf(in, "%lf %d %lf %lf %lf %lf %lf %lf", &r.audio, &r.frames,
-                                  &r.wall, &r.cpu, &r.floorCpu, &r.floorWall, &r.peakRssMb,
-                                  &r.diskMb) == 8;
+    const bool read =
+        std::fscanf(in, "%lf %d %lf %lf %lf %lf %lf %lf", &r.audio, &r.frames, &r.wall, &r.cpu,
+                    &r.floorCpu, &r.floorWall, &r.peakRssMb, &r.diskMb) == 8;
     std::fclose(in);
     return read;
 }
@@ -312,9 +272,8 @@ bool ReadResult(const std::filesystem::path& path, Result& r) {
 // One line per length; per-frame costs also relative to the first length's.
 void PrintTable(const std::vector<Result>& results) {
     if (results.empty()) return;
-    std::printf("\n%8s %8s %9s %9s %10s %10s %10s %9s %9s %10s\n", "audio s", "frames",
-                "RT wall", "RT CPU", "us/frame", "vs first", "floor us", "x floor", "RSS MB",
-                "temp MB");
+    std::printf("\n%8s %8s %9s %9s %10s %10s %10s %9s %9s %10s\n", "audio s", "frames", "RT wall",
+                "RT CPU", "us/frame", "vs first", "floor us", "x floor", "RSS MB", "temp MB");
     const double first = results.front().cpu / results.front().frames;
     for (const Result& r : results) {
         const double perFrame = r.cpu / r.frames;
@@ -323,9 +282,10 @@ void PrintTable(const std::vector<Result>& results) {
                     100.0 * (perFrame / first - 1.0), 1e6 * r.floorCpu, perFrame / r.floorCpu,
                     r.peakRssMb, r.diskMb);
     }
-    std::printf("(RT: audio seconds per wall / CPU second; us/frame, floor and x floor in CPU "
-                "time; floor = the three bare transforms of a frame, at %.0fx real time)\n",
-                kFrameSeconds / results.front().floorCpu);
+    std::printf(
+        "(RT: audio seconds per wall / CPU second; us/frame, floor and x floor in CPU "
+        "time; floor = the three bare transforms of a frame, at %.0fx real time)\n",
+        kFrameSeconds / results.front().floorCpu);
 }
 
 // Synthesizes `seconds` of melody and has a child process convert it.

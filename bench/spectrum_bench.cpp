@@ -27,29 +27,22 @@
 #include <string>
 #include <vector>
 
+#include "bare_transform_floor.h"
 #include "engine/conversion_engine.h"
 #include "engine/signal_layout.h"
-#include "platform/dsp.h"
 
 namespace {
 
-// Times are the CPU time of the thread doing the work (user and system), so that other programs
-// on a busy machine do not inflate them; wall-clock times are printed beside them.
-double ThreadCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
-}
-
-double WallSeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
+// Times are the CPU time of the thread doing the work, so that other programs on a busy machine
+// do not inflate them; wall-clock times are printed beside them.
 using pitchloom::ConversionEngine;
 using pitchloom::EngineError;
 using pitchloom::EngineStartOptions;
 using pitchloom::EngineState;
 using pitchloom::StageNumber;
+using pitchloom::bench::Median;
+using pitchloom::bench::ThreadCpuSeconds;
+using pitchloom::bench::WallSeconds;
 
 constexpr int kSampleRate = pitchloom::layout::kSampleRate;
 constexpr int kFrameSamples = pitchloom::layout::kHop;
@@ -57,12 +50,6 @@ constexpr double kTwoPi = 6.283185307179586;
 constexpr double kNoteSeconds = 0.4;
 constexpr double kRestSeconds = 0.1;
 constexpr double kAmplitude = 0.4;  // of full scale, before normalisation
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
-}
 
 // ---- Test recording ---------------------------------------------------------------------------
 
@@ -169,35 +156,6 @@ RunTimes Convert(ConversionEngine& engine, const std::string& path) {
     return times;
 }
 
-// ---- Floor: the three bare transforms of a frame ------------------------------------------------
-
-struct PerFrame {
-    double cpu;
-    double wall;
-};
-
-PerFrame FloorPerFrame(int frames, int batches) {
-    auto f8192 = pitchloom::ForwardFft::Create(8192);
-    auto f2048 = pitchloom::ForwardFft::Create(2048);
-    auto f512 = pitchloom::ForwardFft::Create(512);
-    for (auto* fft : {f8192.get(), f2048.get(), f512.get()}) {
-        for (int i = 0; i < fft->Size(); ++i) fft->Input()[i] = std::sin(0.01 * i * i);
-    }
-    std::vector<double> cpu, wall;
-    for (int b = 0; b < batches; ++b) {
-        const double startCpu = ThreadCpuSeconds();
-        const double startWall = WallSeconds();
-        for (int f = 0; f < frames; ++f) {
-            f8192->Execute();
-            f2048->Execute();
-            f512->Execute();
-        }
-        cpu.push_back((ThreadCpuSeconds() - startCpu) / frames);
-        wall.push_back((WallSeconds() - startWall) / frames);
-    }
-    return {Median(cpu), Median(wall)};
-}
-
 // ---- Peak memory ------------------------------------------------------------------------------
 
 // Runs `self --convert file` in a child process; returns its peak RSS in KiB, or -1.
@@ -268,7 +226,7 @@ int main(int argc, char** argv) {
             stageWall[stage].push_back(t.stageWall[stage] / frames);
         }
     }
-    const PerFrame floor = FloorPerFrame(500, 15);
+    const pitchloom::bench::FloorTime floor = pitchloom::bench::BareTransformFloor();
     const double floorUs = floor.cpu * 1e6;
     std::printf("%.1f minutes (%d frames), median of %d conversions, microseconds per frame\n",
                 minutes, frames, runs);

@@ -33,9 +33,9 @@ constexpr char kFooter[] =
 
 // The options that only shape a conversion, so that --set-instrument can name the ones it ignores.
 constexpr const char* kConversionOptions[] = {
-    "--output-dir", "--output",    "--overwrite",  "--instrument",      "--channel",
-    "--onsets",     "--volume-cc", "--brightness", "--brightness-gain", "--no-normalize",
-    "--frames",     "--no-bend",   "--no-volume",  "--notes",           "--notes-format",
+    "--output-dir", "--output",     "--overwrite",       "--instrument",   "--channel", "--onsets",
+    "--volume-cc",  "--brightness", "--brightness-gain", "--no-normalize", "--frames",  "--no-bend",
+    "--no-volume",  "--notes",      "--notes-format",    "--clean-notes",
 };
 
 std::string ProgramList(const std::vector<int>& programs) {
@@ -86,6 +86,12 @@ void CheckCombinations(const CLI::App& app, const CliOptions& options) {
                                    "names the MIDI file of a single input; use "
                                    "--output-dir for several");
     }
+    std::error_code ec;
+    if (options.outputFile != kStandardStream &&
+        std::filesystem::is_directory(options.outputFile, ec)) {
+        throw CLI::ValidationError("--output", "names the MIDI file, and " + options.outputFile +
+                                                   " is a folder; use --output-dir for a folder");
+    }
     if (options.outputFile == kStandardStream && options.notesPath == kStandardStream) {
         throw CLI::ValidationError("--notes", "standard output already carries the MIDI file");
     }
@@ -94,7 +100,6 @@ void CheckCombinations(const CLI::App& app, const CliOptions& options) {
                                    "reading standard input (\"-\") needs --output FILE "
                                    "or --output-dir DIR for the MIDI file");
     }
-    std::error_code ec;
     if (!options.notesPath.empty() && options.files.size() > 1 &&
         !std::filesystem::is_directory(options.notesPath, ec)) {
         throw CLI::ValidationError("--notes",
@@ -202,6 +207,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CliOptions& options) 
     app.add_flag("--no-normalize", noNormalize, "analyse the samples as they are");
     app.add_flag("--no-bend", noBend, "leave out the pitch bend (the bend stays centred)");
     app.add_flag("--no-volume", noVolume, "leave out the volume controller");
+    app.add_flag("--clean-notes", options.midi.cleanNotes,
+                 "tidy the notes: merge vibrato splits, end notes where the sound ends, drop "
+                 "blips too short to be notes (best with --onsets 2)");
     app.add_option("--frames", options.framesDir,
                    "also write DIR/<stem>.frames.csv with every frame record of each conversion")
         ->type_name("DIR")

@@ -56,6 +56,13 @@ std::error_code WriteToStream(std::FILE* stream, std::span<const std::uint8_t> b
     return std::error_code(errno != 0 ? errno : EIO, std::generic_category());
 }
 
+// The MIDI file's path as the user named the folder: a wave named without a folder gives a MIDI
+// file named without one ("song.wav -> song.mid").
+std::string ShownPath(const std::string& input, const JobSettlement& settled) {
+    const bool bareInput = input.find('/') == std::string::npos;
+    return bareInput && settled.folder == "./" ? settled.name : settled.MidiPath();
+}
+
 bool WritesToStandardOutput(const CliOptions& options) {
     return options.outputFile == kStandardStream || options.notesPath == kStandardStream;
 }
@@ -146,7 +153,7 @@ bool Converter::Settle(const std::string& input, const WaveSource& source, Engin
         return false;
     }
     const std::string written =
-        m_options.outputFile == kStandardStream ? kStandardOutputName : settled.MidiPath();
+        m_options.outputFile == kStandardStream ? kStandardOutputName : ShownPath(input, settled);
     const std::vector<FoundNote> notes = FindNotes(*m_engine);
     if (notes.empty()) Warn(input + ": no notes found (silence or noise?)");
     m_verbose.PrintSummary({static_cast<double>(m_engine->GetDataBytes()) /

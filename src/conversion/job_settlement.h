@@ -21,7 +21,7 @@ namespace pitchloom {
 
 enum class JobOutcome {
     Saved,    // the MIDI file is written at folder + name
-    Failed,   // statusText says why: the engine's error, or "Cannot save"
+    Failed,   // statusText says why: the engine's error, "Cannot save", or memory ran out
     Stopped,  // stopped on request: the job waits again
 };
 

@@ -14,6 +14,7 @@ struct AnalysisContext {
     int everyTransitionOnsets = 0;  // onset detection option 2
     int transitionOnsets = 0;       // onset detection option 1 or 2
     int brightnessIndex = 9;        // brightness gain + 1, 1 ... 16
+    int cleanNotes = 0;             // 1: CleanNotes runs after the note assignment
     double minPitchBin = 0.0;       // lowest pitch searched, in 8192-point bins
     double maxPitchBin = 0.0;       // highest pitch searched, in 8192-point bins
     // The voiced segment the pitch correction is in, carried from one frame to the next of one

@@ -7,6 +7,7 @@
 
 #include "engine/frame_analysis.h"
 #include "engine/note_assignment.h"
+#include "engine/note_cleaning.h"
 #include "engine/pitch_correction.h"
 #include "engine/segment_marking.h"
 #include "engine/wave_input.h"
@@ -40,12 +41,15 @@ class ConversionEngine::Run {
         : m_engine(engine), m_callback(std::move(callback)) {}
 
     EngineError Execute();
-    EngineError RunStages();
-    void ReleaseAfterFailure(bool beforeRecords);
-    EngineError StoreError();
     void ReportEnd(EngineError error);
 
   private:
+    // The stages up to the spectra, and those from the frame records on.
+    EngineError PrepareSpectra();
+    EngineError AnalyseAndDecide();
+    // Runs `stages`; a failed allocation anywhere in them ends the run like any other failure.
+    template <typename Stages>
+    static EngineError OrAllocFailed(Stages stages);
     EngineError Open();
     EngineError ReadBlocks();
     EngineError StoreBlocks();
@@ -63,6 +67,9 @@ class ConversionEngine::Run {
     void FinishStage(std::uint32_t n);
     void WaitWhilePaused();
     bool StopRequested() const { return m_engine.m_stopFlag.load() != 0; }
+    // TempFileFailed once the analyser's sample store has failed (its samples would read as
+    // missing from then on), keeping the system's reason for the caller; otherwise None.
+    EngineError StoreError() const;
     AnalysisContext Context() const;
 
     ConversionEngine& m_engine;
@@ -105,6 +112,13 @@ void ConversionEngine::Run::FinishStage(std::uint32_t n) {
     if (m_callback) m_callback(m_stage, 1.0, static_cast<int>(n), EngineError::None);
 }
 
+EngineError ConversionEngine::Run::StoreError() const {
+    if (!m_engine.m_analyzer->StoreFailed()) return EngineError::None;
+    const TempFile* store = m_engine.m_analyzer->GetSampleFile();
+    if (store != nullptr && store->Error()) m_engine.m_failureCause = store->Error();
+    return EngineError::TempFileFailed;
+}
+
 AnalysisContext ConversionEngine::Run::Context() const {
     AnalysisContext context;
     context.analyzer = m_engine.m_analyzer.get();
@@ -113,6 +127,7 @@ AnalysisContext ConversionEngine::Run::Context() const {
     context.everyTransitionOnsets = m_engine.m_everyTransitionOnsets;
     context.transitionOnsets = m_engine.m_transitionOnsets;
     context.brightnessIndex = m_engine.m_brightnessIndex;
+    context.cleanNotes = m_engine.m_cleanNotes;
     context.minPitchBin = m_engine.m_minPitchBin;
     context.maxPitchBin = m_engine.m_maxPitchBin;
     return context;
@@ -153,6 +168,8 @@ EngineError ConversionEngine::Run::WalkItems(EngineState state, std::uint32_t in
     EnterStage(state);
     const std::uint32_t n = m_engine.m_frameCount;
     for (std::uint32_t i = 0; i < n; ++i) {
+        // A store that failed in this step, or in a buffered write of an earlier one, ends the run;
+        // asked even after a failed step, so that the system's reason is kept.
         EngineError error = step(i);
         const EngineError stored = StoreError();
         if (error == EngineError::None) error = stored;
@@ -240,52 +257,48 @@ EngineError ConversionEngine::Run::DecideFrames() {
             CorrectFramePitch(context, static_cast<int>(f));
             return EngineError::None;
         });
-    if (error == EngineError::None) AssignNotes(context);
+    if (error == EngineError::None) {
+        AssignNotes(context);
+        if (context.cleanNotes != 0) CleanNotes(context.records, context.frameCount);
+    }
     return error;
 }
 
-// Memory that runs out inside a pass (a growing container) ends the run like any other failed
-// allocation instead of escaping the worker thread.
-EngineError ConversionEngine::Run::Execute() {
+template <typename Stages>
+EngineError ConversionEngine::Run::OrAllocFailed(Stages stages) {
     try {
-        return RunStages();
+        return stages();
     } catch (const std::bad_alloc&) {
-        ReleaseAfterFailure(m_stage <= EngineState::Transforming);
         return EngineError::AllocFailed;
     }
 }
 
-EngineError ConversionEngine::Run::RunStages() {
+EngineError ConversionEngine::Run::PrepareSpectra() {
     EngineError error = Open();
     if (error == EngineError::None) error = ReadBlocks();
     if (error == EngineError::None) error = StoreBlocks();
     if (error == EngineError::None) error = TransformFrames();
-    if (error != EngineError::None) {
-        ReleaseAfterFailure(true);
-        return error;
-    }
-    error = AllocateRecords();
-    if (error == EngineError::None) error = AnalyseFrames();
-    if (error == EngineError::None) error = DecideFrames();
-    if (error == EngineError::None) error = StoreError();
     return error;
 }
 
-// Every exit up to the end of Transforming frees the read buffer; an analyser made by this run
-// goes too, while the previous run's results survive an exit before they are replaced.
-void ConversionEngine::Run::ReleaseAfterFailure(bool beforeRecords) {
-    m_engine.m_readBuffer.reset();
-    if (beforeRecords && m_analyzerIsThisRuns) m_engine.m_analyzer.reset();
+EngineError ConversionEngine::Run::AnalyseAndDecide() {
+    EngineError error = AllocateRecords();
+    if (error == EngineError::None) error = AnalyseFrames();
+    if (error == EngineError::None) error = DecideFrames();
+    return error;
 }
 
-// A write or read of this run's sample store that failed, now or earlier, ends the run: a
-// conversion of samples that never reached the store, or never came back, would be wrong.
-EngineError ConversionEngine::Run::StoreError() {
-    SpectrumAnalyzer* analyzer = m_analyzerIsThisRuns ? m_engine.m_analyzer.get() : nullptr;
-    const TempFile* store = analyzer != nullptr ? analyzer->GetSampleFile() : nullptr;
-    if (store == nullptr || !store->Error()) return EngineError::None;
-    m_engine.m_failureCause = store->Error();
-    return EngineError::TempFileFailed;
+EngineError ConversionEngine::Run::Execute() {
+    const EngineError error = OrAllocFailed([this] { return PrepareSpectra(); });
+    if (error != EngineError::None) {
+        // Every exit up to here frees the read buffer; an analyser made by this run goes too, while
+        // the previous run's results survive an exit before they are replaced.
+        m_engine.m_readBuffer.reset();
+        if (m_analyzerIsThisRuns) m_engine.m_analyzer.reset();
+        return error;
+    }
+    // From here on the records and the analyser stay, complete or not, like after a stop.
+    return OrAllocFailed([this] { return AnalyseAndDecide(); });
 }
 
 void ConversionEngine::Run::ReportEnd(EngineError error) {
@@ -310,10 +323,20 @@ ConversionEngine::ConversionEngine()
 
 ConversionEngine::~ConversionEngine() {
     std::thread worker;
+    std::thread finishing;
     {
         std::lock_guard lock(m_workerMutex);
         worker = std::move(m_worker);
+        finishing = std::move(m_finishingWorker);
     }
+    JoinUnlessSelf(finishing);
+    JoinUnlessSelf(worker);
+}
+
+// A worker cannot wait for its own end: one that drops its own handle (a Start or the engine's
+// destruction from inside its final report) lets itself go, since it touches nothing of the
+// engine after that report.
+void ConversionEngine::JoinUnlessSelf(std::thread& worker) {
     if (!worker.joinable()) return;
     if (worker.get_id() == std::this_thread::get_id()) {
         worker.detach();
@@ -325,9 +348,9 @@ ConversionEngine::~ConversionEngine() {
 void ConversionEngine::SetState(EngineState state) { m_state.store(state); }
 
 void ConversionEngine::Worker() {
-    // The run keeps its own copy of the callback: a Start from inside the final report replaces
-    // the engine's callback while this one is still executing.
-    Run run(*this, m_callback);
+    // The run takes the callback over (a move, which cannot fail for want of memory): a Start
+    // from inside the final report sets the next run's while this one is still executing.
+    Run run(*this, std::move(m_callback));
     const EngineError error = run.Execute();
     run.ReportEnd(error);
 }
@@ -345,14 +368,17 @@ EngineState ConversionEngine::Start(const EngineStartOptions& options, EngineCal
     m_everyTransitionOnsets = options.everyTransitionOnsets ? 1 : 0;
     m_transitionOnsets = options.transitionOnsets ? 1 : 0;
     m_brightnessIndex = options.brightnessGain + 1;
+    m_cleanNotes = options.cleanNotes ? 1 : 0;
     m_callback = std::move(callback);
     {
-        // The previous worker has made its final report and touches nothing more; it may still be
-        // inside that report when the next job is started from it, so it is never joined here.
-        // The lock keeps a Start from a very short run's final report from racing this one's
-        // hand-over of the thread handle.
+        // The previous worker has made its final report, but may still be inside it: the next
+        // job is started from there, directly or while the report waits for the user-interface
+        // thread. It is kept until the next Start, by which time that report has returned, and
+        // joined then (or by the destructor); the one kept before it is joined now. The lock keeps
+        // a Start from a very short run's final report from racing this one's hand-over.
         std::lock_guard lock(m_workerMutex);
-        if (m_worker.joinable()) m_worker.detach();
+        JoinUnlessSelf(m_finishingWorker);
+        m_finishingWorker = std::move(m_worker);
         try {
             m_worker = std::thread(&ConversionEngine::Worker, this);
         } catch (...) {

@@ -4,8 +4,8 @@
 // the callback. A run is six stages (Opening, Reading, Storing, Transforming, Analysing, Deciding);
 // each reports progress every K items and can be paused and stopped at those points. The results of
 // a completed run (frame records, analyser, format fields) stay valid until the next run replaces
-// them. The owner must not destroy an engine while its worker runs: stop it and wait for the final
-// callback first.
+// them. Destroying an engine waits for its workers to end, so a running run is best stopped
+// first; a failed allocation on the worker ends the run with AllocFailed.
 #pragma once
 
 #include <atomic>
@@ -97,6 +97,7 @@ class ConversionEngine final : public IConversionEngine {
 
     void Worker();
     void SetState(EngineState state);
+    static void JoinUnlessSelf(std::thread& worker);
 
     std::string m_wavePath;
     std::error_code m_failureCause;
@@ -104,6 +105,7 @@ class ConversionEngine final : public IConversionEngine {
     int m_everyTransitionOnsets = 0;
     int m_transitionOnsets = 0;
     int m_brightnessIndex = 0;
+    int m_cleanNotes = 0;
     int m_sampleRate = 0;
     int m_bitsPerSample = 0;
     int m_channels = 0;
@@ -120,8 +122,9 @@ class ConversionEngine final : public IConversionEngine {
     std::atomic<int> m_stopFlag{0};
     double m_minPitchBin;
     double m_maxPitchBin;
-    std::mutex m_workerMutex;  // guards the handle of the worker thread, not the engine's data
-    std::thread m_worker;
+    std::mutex m_workerMutex;       // guards the worker handles, not the engine's data
+    std::thread m_worker;           // the current or last run's worker
+    std::thread m_finishingWorker;  // the run before it, which may still be in its final report
 };
 
 }  // namespace pitchloom

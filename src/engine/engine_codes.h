@@ -45,6 +45,7 @@ struct EngineStartOptions {
     bool everyTransitionOnsets = false;  // a new note at every note transition (onset mode 2)
     bool transitionOnsets = false;       // new notes at transitions at all (onset mode 1 or 2)
     int brightnessGain = 8;              // 0 ... 15; the engine keeps it plus 1
+    bool cleanNotes = false;             // tidy the assigned notes (CleanNotes)
 };
 
 }  // namespace pitchloom

@@ -66,7 +66,7 @@ class NoteAssigner {
                 r.midiPitch = layout::HzToMidiPitch(r.pitchHz);
             } else {
                 r.midiPitch = 0.0;
-                SetNote(r, 0);
+                SetFrameNote(r, 0);
             }
         }
     }
@@ -261,20 +261,11 @@ class NoteAssigner {
     }
 
     void AssignSpan(int s, int e, int note) {
-        for (int k = s; k <= e; ++k) SetNote(m_records[k], note);
+        for (int k = s; k <= e; ++k) SetFrameNote(m_records[k], note);
     }
 
     static int ClampNote(double note) {
         return static_cast<int>(std::clamp(note, 0.0, static_cast<double>(kNoteCount - 1)));
-    }
-
-    static void SetNote(FrameRecord& r, int note) {
-        const double bend = kBendCentre + RoundHalfUp((r.midiPitch - note) * kBendUnitsPerSemitone);
-        // Written so that a pitch that is not a number ends at the lowest bend, not past it.
-        const int value = static_cast<int>(std::max(0.0, std::min(bend, kBendHighest)));
-        r.midiNote = static_cast<std::uint8_t>(note);
-        r.bendLsb = static_cast<std::uint8_t>(value % 128);
-        r.bendMsb = static_cast<std::uint8_t>(value / 128);
     }
 
     FrameRecord* m_records;
@@ -285,6 +276,15 @@ class NoteAssigner {
 };
 
 }  // namespace
+
+void SetFrameNote(FrameRecord& r, int note) {
+    const double bend = kBendCentre + RoundHalfUp((r.midiPitch - note) * kBendUnitsPerSemitone);
+    // Written so that a pitch that is not a number ends at the lowest bend, not past it.
+    const int value = static_cast<int>(std::max(0.0, std::min(bend, kBendHighest)));
+    r.midiNote = static_cast<std::uint8_t>(note);
+    r.bendLsb = static_cast<std::uint8_t>(value % 128);
+    r.bendMsb = static_cast<std::uint8_t>(value / 128);
+}
 
 void AssignNotes(const AnalysisContext& context) { NoteAssigner(context).Run(); }
 

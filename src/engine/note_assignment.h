@@ -16,4 +16,8 @@ namespace pitchloom {
 
 void AssignNotes(const AnalysisContext& context);
 
+// Gives one frame the note number `note` and the bend that carries the rest of its midiPitch:
+// 8192 + RoundHalfUp((midiPitch - note) * 8192 / 12), limited to 0 ... 16383.
+void SetFrameNote(FrameRecord& record, int note);
+
 }  // namespace pitchloom

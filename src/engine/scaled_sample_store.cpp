@@ -48,7 +48,10 @@ bool ScaledSampleStore::Read(std::int64_t first, int count, std::int64_t end, do
     const int leading = static_cast<int>(std::clamp<std::int64_t>(-first, 0, count));
     const int stored = static_cast<int>(std::max<std::int64_t>(readEnd - readFirst, 0));
     std::fill(out, out + leading, 0.0);
-    if (stored > 0 && !ReadStored(readFirst, stored, out + leading)) return false;
+    if (stored > 0 && !ReadStored(readFirst, stored, out + leading)) {
+        m_failed = true;
+        return false;
+    }
     std::fill(out + leading + stored, out + count, 0.0);
     return true;
 }

@@ -5,8 +5,9 @@
 // same bits.
 //
 // Writes are gathered and reach the file in large pieces; the store checks every one of them, and
-// after a failed or short write (a full file system) it is failed for good: appends and reads
-// report failure from then on. Not thread safe: one owner, one thread at a time.
+// after a failed or short write (a full file system), or a read that cannot be made, it is failed
+// for good: appends and reads report failure from then on. Not thread safe: one owner, one thread
+// at a time.
 #pragma once
 
 #include <cstdint>

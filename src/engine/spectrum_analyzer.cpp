@@ -22,10 +22,10 @@ constexpr int kPeakFirstBin8192 = 5;
 constexpr int kPeakFirstBin2048 = 5;
 constexpr int kPeakFirstBin512 = 3;
 
-// The scratch area that ReadSamples returns; one per thread.
+// The scratch area that ReadSamples returns; one per thread. Memory that runs out here throws, so
+// that the run ends instead of analysing frames without their data.
 double* SharedSampleWindow() {
-    thread_local std::unique_ptr<double[]> window(
-        new (std::nothrow) double[SpectrumAnalyzer::kMaxSampleWindow]);
+    thread_local std::unique_ptr<double[]> window(new double[SpectrumAnalyzer::kMaxSampleWindow]);
     return window.get();
 }
 
@@ -71,7 +71,8 @@ bool SpectrumAnalyzer::Usable() const {
 
 int SpectrumAnalyzer::AddBlock(const std::int16_t* samples, int n, double gain) {
     // An infinite gain is refused like a NaN one: it would scale every zero sample to NaN.
-    if (!samples || n <= 0 || n != kBlockSamples || !(gain > 0.0) || !std::isfinite(gain) || !Usable()) {
+    if (!samples || n <= 0 || n != kBlockSamples || !(gain > 0.0) || !std::isfinite(gain) ||
+        !Usable()) {
         return -1;
     }
     double lowest = 0.0;
@@ -97,8 +98,8 @@ int SpectrumAnalyzer::ComputeFrame(int frame) {
     // Only the 512-point spectrum decides anything here: whether the block may bound the noise
     // floor. Every spectrum is computed again when it is read.
     const std::int64_t first = static_cast<std::int64_t>(kBlockSamples) * frame;
-    if (!m_samples->Read(first, kBlockSamples, static_cast<std::int64_t>(m_blockCount) * kBlockSamples,
-                         m_block.get())) {
+    if (!m_samples->Read(first, kBlockSamples,
+                         static_cast<std::int64_t>(m_blockCount) * kBlockSamples, m_block.get())) {
         return -1;
     }
     m_transforms->Transform(kFrame512, m_block.get());

@@ -9,10 +9,10 @@
 // when the frame was computed.
 //
 // Blocks are added in order (AddBlock), then frames are computed in order 0, 1, 2 ... once each
-// (ComputeFrame); afterwards the analyser is only read. ReadSamples returns a pointer into a scratch
-// area shared by all analysers on the calling thread, ReadSpectrum one into this analyser's area
-// for that size: a caller that needs a result after its next read copies it first. One analyser is
-// for one thread at a time.
+// (ComputeFrame); afterwards the analyser is only read. ReadSamples returns a pointer into a
+// scratch area shared by all analysers on the calling thread, ReadSpectrum one into this analyser's
+// area for that size: a caller that needs a result after its next read copies it first. One
+// analyser is for one thread at a time.
 #pragma once
 
 #include <array>
@@ -67,6 +67,10 @@ class SpectrumAnalyzer {
     virtual double GetNoiseFloor();
     // The peak log magnitude of a computed frame for size 512, 2048 or 8192; -10.0 otherwise.
     virtual double GetPeakLogMagnitude(int frame, int size);
+
+    // True once the sample store has lost a write or cannot be read: what is read from then on is
+    // missing, so a run that sees this must not report success.
+    bool StoreFailed() const { return !m_samples || m_samples->Failed(); }
 
   protected:
     SpectrumAnalyzer();

@@ -26,6 +26,7 @@ EngineStartOptions EngineOptionsFor(const ConversionJob& job, bool normalise) {
     start.everyTransitionOnsets = job.options.EveryTransitionOnsets() != 0;
     start.transitionOnsets = job.options.TransitionOnsets() != 0;
     start.brightnessGain = job.options.BrightnessGain;
+    start.cleanNotes = job.options.cleanNotes;
     return start;
 }
 

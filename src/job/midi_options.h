@@ -46,6 +46,10 @@ struct MidiOptions {
     std::int32_t Brightness = kBrightnessRange.fallback;
     // Handed to the engine, which stores it plus 1.
     std::int32_t BrightnessGain = kBrightnessGainRange.fallback;
+    // Tidy the notes after the analysis (merge vibrato splits, end notes where the sound ends,
+    // drop blips). Off by default; a choice of the run only, never stored in the settings or a
+    // list row.
+    bool cleanNotes = false;
 
     // The two onset flags the engine's Start takes.
     int EveryTransitionOnsets() const { return OnsetDetection == 2 ? 1 : 0; }

@@ -259,20 +259,23 @@ void SmallestInOrder(const double* v, int n, int count, double* out) {
     const double threshold = sample[rank];
 
     // Every value up to the threshold, kept without a branch per value. When they are enough,
-    // they hold the `count` smallest; otherwise all values are ordered.
-    std::vector<double> kept(static_cast<std::size_t>(n));
+    // they hold the `count` smallest; otherwise all values are ordered. Spectra fit on the stack.
+    constexpr int kOnStack = 1024;
+    double onStack[kOnStack];
+    std::vector<double> onHeap(n > kOnStack ? static_cast<std::size_t>(n) : 0);
+    double* const kept = n > kOnStack ? onHeap.data() : onStack;
     int k = 0;
     for (int i = 0; i < n; ++i) {
         kept[k] = v[i];
         k += v[i] <= threshold ? 1 : 0;
     }
     if (k < count) {
-        std::copy(v, v + n, kept.begin());
+        std::copy(v, v + n, kept);
         k = n;
     }
-    std::nth_element(kept.begin(), kept.begin() + (count - 1), kept.begin() + k);
-    std::sort(kept.begin(), kept.begin() + count);
-    std::copy(kept.begin(), kept.begin() + count, out);
+    std::nth_element(kept, kept + (count - 1), kept + k);
+    std::sort(kept, kept + count);
+    std::copy(kept, kept + count, out);
 }
 
 void CrossCorr(const double* a, int na, const double* b, int nb, double* out, int lowLag,

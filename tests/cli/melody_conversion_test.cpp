@@ -1,9 +1,11 @@
 // A sung melody from end to end: synthesized into a WAV file, converted by pitchloom-cli in each
 // onset mode, and read back with an independent MIDI reader. Every note must come out with its
-// note number, starting within two frames of where it was sung.
+// note number, starting within two frames of where it was sung; with the notes cleaned, it must
+// also end within two frames of where it was sung.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -59,20 +61,27 @@ std::vector<SungNote> Expected(int mode) {
     return notes;
 }
 
-// The note-ons of the note track as the independent reader sees them: frame and note.
-std::vector<std::pair<int, int>> NoteOns(const std::string& midiPath) {
-    std::vector<std::pair<int, int>> ons;
+// The note-ons (or the note-offs) of the note track as the independent reader sees them: frame
+// and note. The builder's gap events are note-offs of note 0 and are left out.
+std::vector<std::pair<int, int>> NoteEvents(const std::string& midiPath, bool offs = false) {
+    std::vector<std::pair<int, int>> events;
     for (const std::string& event : TrackEvents(ReadWithMido(midiPath), 1)) {
         std::istringstream in(event);
         int tick = 0;
         std::string type;
         int channel = 0, note = 0, velocity = 0;
         in >> tick >> type;
-        if (type != "note_on" || !(in >> channel >> note >> velocity) || velocity == 0) continue;
+        if (!(in >> channel >> note >> velocity)) continue;
+        const bool on = type == "note_on" && velocity != 0;
+        const bool off = (type == "note_off" || type == "note_on") && !on && note != 0;
+        if (offs ? !off : !on) continue;
         EXPECT_EQ(tick % kTicksPerFrame, 0) << event;
-        ons.emplace_back(tick / kTicksPerFrame, note);
+        events.emplace_back(tick / kTicksPerFrame, note);
     }
-    return ons;
+    return events;
+}
+std::vector<std::pair<int, int>> NoteOns(const std::string& midiPath) {
+    return NoteEvents(midiPath);
 }
 
 class MelodyConversion : public testing::TestWithParam<int> {
@@ -90,14 +99,10 @@ class MelodyConversion : public testing::TestWithParam<int> {
 
 ScratchDir* MelodyConversion::s_dir = nullptr;
 
-TEST_P(MelodyConversion, EveryNoteStartsWhereItWasSung) {
-    const int mode = GetParam();
-    const std::string out = (*s_dir / ("mode" + std::to_string(mode))).string();
-    std::filesystem::create_directory(out);
-    const CliResult result = RunCli(
-        {"-q", "--onsets", std::to_string(mode), "-o", out, (*s_dir / "melody.wav").string()}, out);
-    ASSERT_EQ(result.exitCode, 0) << result.err;
-    const std::vector<std::pair<int, int>> got = NoteOns(out + "/melody.mid");
+// Every note of `mode` in the file at midiPath, with its number, within the tolerance of where it
+// was sung.
+void ExpectNotesStartAsSung(const std::string& midiPath, int mode) {
+    const std::vector<std::pair<int, int>> got = NoteOns(midiPath);
     const std::vector<SungNote> expected = Expected(mode);
     ASSERT_EQ(got.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -105,6 +110,45 @@ TEST_P(MelodyConversion, EveryNoteStartsWhereItWasSung) {
         EXPECT_EQ(got[i].second, expected[i].note);
         EXPECT_LE(std::fabs(got[i].first - expected[i].frame), kOnsetTolerance)
             << "starts at frame " << got[i].first;
+    }
+}
+
+// Converts the melody into the folder `name` with these options; returns the MIDI file's path.
+std::string ConvertMelody(const ScratchDir& dir, const std::string& name,
+                          std::vector<std::string> options) {
+    const std::string out = (dir / name).string();
+    std::filesystem::create_directory(out);
+    for (const std::string& more :
+         {std::string("-q"), std::string("-o"), out, (dir / "melody.wav").string()}) {
+        options.push_back(more);
+    }
+    const CliResult result = RunCli(options, out);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    return out + "/melody.mid";
+}
+
+TEST_P(MelodyConversion, EveryNoteStartsWhereItWasSung) {
+    const int mode = GetParam();
+    const std::string midi =
+        ConvertMelody(*s_dir, "mode" + std::to_string(mode), {"--onsets", std::to_string(mode)});
+    ExpectNotesStartAsSung(midi, mode);
+}
+
+// Cleaning keeps every note of every transition mode and ends the notes before a rest where the
+// singing stops, not where the analysis last heard the fading voice.
+TEST_F(MelodyConversion, CleanedNotesStartAndEndWhereTheyWereSung) {
+    const std::string midi = ConvertMelody(*s_dir, "clean", {"--onsets", "2", "--clean-notes"});
+    ExpectNotesStartAsSung(midi, 2);
+    // Each sung end has a note-off within the tolerance.
+    const std::vector<std::pair<int, int>> offs = NoteEvents(midi, true);
+    for (const MelodyNote& m : Melody()) {
+        const double end = m.end / kSecondsPerFrame;
+        const auto closest = std::min_element(offs.begin(), offs.end(), [&](auto& a, auto& b) {
+            return std::fabs(a.first - end) < std::fabs(b.first - end);
+        });
+        ASSERT_NE(closest, offs.end());
+        EXPECT_LE(std::fabs(closest->first - end), kOnsetTolerance)
+            << "note sung to frame " << end << " ends at frame " << closest->first;
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <fstream>
 
+#include "support/failing_allocation.h"
 #include "support/fake_engine.h"
 #include "support/scratch_dir.h"
 
@@ -75,6 +76,16 @@ TEST(JobSettlement, UnsavableFileSaysCannotSaveAndWhy) {
     EXPECT_EQ(settled.statusText, kStrCannotSave);
     EXPECT_EQ(settled.MidiPath(), rig.waves.Folder() + "missing/song.mid");
     EXPECT_TRUE(settled.saveError);
+}
+
+TEST(JobSettlement, MemoryRunningOutWhileBuildingFailsTheJobAndWritesNothing) {
+    SettlementRig rig;
+    test::FailNextAllocationOnThisThread();
+    const JobSettlement settled = rig.Settle(EngineError::None);
+    EXPECT_FALSE(test::AllocationFailurePending());
+    EXPECT_EQ(settled.outcome, JobOutcome::Failed);
+    EXPECT_EQ(settled.statusText, kStrMemoryAllocationFailure);
+    EXPECT_EQ(rig.waves.Names().size(), 0u);
 }
 
 }  // namespace

@@ -31,6 +31,46 @@ struct BrightnessCase {
     int expected;
 };
 
+// The brightness of one frame of spectrum `spectrum`, pitch pitchHz and brightnessIndex.
+int Brightness(const std::vector<double>& spectrum, double pitchHz, int brightnessIndex) {
+    FakeSpectrumAnalyzer analyzer;
+    analyzer.SetSpectrum(0, 512, spectrum);
+    FrameRecord record{};
+    record.pitchHz = pitchHz;
+    record.brightness = 64;
+    AnalysisContext context;
+    context.analyzer = &analyzer;
+    context.records = &record;
+    context.frameCount = 1;
+    context.brightnessIndex = brightnessIndex;
+    ComputeBrightness(context, 0);
+    return record.brightness;
+}
+
+// The cut-off bin of every brightness index, pinned from both sides: a fundamental half a bin
+// below the cut-off leaves one harmonic band, which reaches the threshold (64); a fundamental at
+// the cut-off leaves none below it, which counts as all bright (121). Indices outside 1 ... 16
+// take the nearest end.
+TEST(ComputeBrightness, EveryIndexCutsOffAtItsBin) {
+    struct Case {
+        int brightnessIndex;
+        int cutOff;
+    };
+    const Case cases[] = {
+        {0, 256}, {1, 256},  {2, 240}, {3, 224}, {4, 208}, {5, 192}, {6, 176}, {7, 160}, {8, 144},
+        {9, 128}, {10, 112}, {11, 96}, {12, 80}, {13, 64}, {14, 52}, {15, 40}, {16, 32}, {17, 32},
+    };
+    // One peak at bin 3: the strongest bin lies below every cut-off and only its band reaches
+    // halfway to the peak.
+    std::vector<double> spectrum(256, 0.0);
+    spectrum[3] = 10.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.brightnessIndex);
+        EXPECT_EQ(Brightness(spectrum, (c.cutOff - 0.5) * kHzPerBin, c.brightnessIndex), 64);
+        EXPECT_EQ(Brightness(spectrum, c.cutOff * kHzPerBin, c.brightnessIndex), 121);
+    }
+}
+
 TEST(ComputeBrightness, CountsBandsReachingHalfwayToThePeak) {
     std::vector<double> high = Comb(255);
     high[100] = 11.0;
@@ -51,19 +91,7 @@ TEST(ComputeBrightness, CountsBandsReachingHalfwayToThePeak) {
         {"last harmonic band just below the cut-off", lowHalf, 450.0, 1, 124},
     };
     for (const BrightnessCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        FakeSpectrumAnalyzer analyzer;
-        analyzer.SetSpectrum(0, 512, c.spectrum);
-        FrameRecord record{};
-        record.pitchHz = c.pitchHz;
-        record.brightness = 64;
-        AnalysisContext context;
-        context.analyzer = &analyzer;
-        context.records = &record;
-        context.frameCount = 1;
-        context.brightnessIndex = c.brightnessIndex;
-        ComputeBrightness(context, 0);
-        EXPECT_EQ(record.brightness, c.expected);
+        EXPECT_EQ(Brightness(c.spectrum, c.pitchHz, c.brightnessIndex), c.expected) << c.name;
     }
 }
 

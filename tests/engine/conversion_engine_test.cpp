@@ -5,10 +5,13 @@
 
 #include <atomic>
 #include <filesystem>
+#include <latch>
+#include <memory>
 #include <optional>
 #include <thread>
 
 #include "support/engine_run.h"
+#include "support/failing_allocation.h"
 #include "support/file_size_limit.h"
 #include "support/wave_writer.h"
 
@@ -175,7 +178,8 @@ TEST_F(EngineTest, AStoreThatCannotBeWrittenEndsTheRun) {
         test::FileSizeLimit limit(16 * 1024);
         ASSERT_TRUE(limit.Active());
         EXPECT_EQ(Run(path), EngineError::TempFileFailed) << blocks << " blocks";
-        EXPECT_EQ(m_recorder.Last(), (Report{0, 0.0, 0, static_cast<int>(EngineError::TempFileFailed)}));
+        EXPECT_EQ(m_recorder.Last(),
+                  (Report{0, 0.0, 0, static_cast<int>(EngineError::TempFileFailed)}));
         EXPECT_EQ(m_engine->GetAnalyzer(), nullptr);
     }
 }
@@ -194,16 +198,12 @@ TEST_F(EngineTest, PathWithSpacesAndKoreanLetters) {
     EXPECT_EQ(m_engine->WavePath(), (m_files / "노래 연습 1.wav").string());
 }
 
-TEST_F(EngineTest, NullCallbackRunsIdentically) {
+// Without a callback nothing reports the end; the engine's destruction waits for its worker, and
+// the worker leaves nothing behind (the fixture checks the temporary folder).
+TEST_F(EngineTest, NullCallbackRunsToItsEnd) {
     const std::string path = Wave("quiet.wav", Blocks(40));
     m_engine->Start(test::DefaultRun(path), nullptr);
-    const auto deadline = std::chrono::steady_clock::now() + 30s;
-    while (m_engine->GetState() != EngineState::Idle) {
-        ASSERT_LT(std::chrono::steady_clock::now(), deadline);
-        std::this_thread::sleep_for(5ms);
-    }
-    EXPECT_EQ(m_engine->GetFrameCount(), 40);
-    EXPECT_NE(m_engine->GetFrameRecord(39), nullptr);
+    m_engine.reset();
 }
 
 // A second Start is refused even when it comes before the worker has announced its first stage.
@@ -219,17 +219,26 @@ TEST_F(EngineTest, StartWhileRunningAndStopWhileIdle) {
               EngineState::Opening);
     m_engine->Resume();
     ASSERT_TRUE(m_recorder.WaitForEnd());
-    std::this_thread::sleep_for(100ms);
-    EXPECT_EQ(m_recorder.Ends(), 1);
     EXPECT_EQ(m_recorder.Last().error, 0);
     EXPECT_EQ(m_engine->WavePath(), path);
     EXPECT_EQ(m_engine->GetFrameCount(), 40);
+    // A worker of the refused Start would have reported by the end of the next accepted run:
+    // that run's reports follow the first run's directly.
+    const std::size_t firstRun = m_recorder.Reports().size();
+    ASSERT_EQ(Run(other), EngineError::None);
+    EXPECT_EQ(m_recorder.Ends(), 2);
+    const std::vector<Report> reports = m_recorder.Reports();
+    ASSERT_GT(reports.size(), firstRun);
+    EXPECT_EQ(reports[firstRun], (Report{1, 0.0, 0, 0}));
+    EXPECT_EQ(m_engine->GetFrameCount(), 10);
 }
 
 TEST_F(EngineTest, PauseWhileIdleHoldsTheNextRunInOpening) {
     EXPECT_EQ(m_engine->Pause(), 1);
     m_engine->Start(test::DefaultRun(Wave("held.wav", Blocks(40))), m_recorder.Callback());
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(m_recorder.WaitForReports(1, 30s));
+    // Held: no second report comes while the pause lasts (three of the worker's looks).
+    EXPECT_FALSE(m_recorder.WaitForReports(2, 300ms));
     EXPECT_EQ(m_engine->GetState(), EngineState::Opening);
     EXPECT_EQ(m_recorder.Reports(), (std::vector<Report>{{1, 0.0, 0, 0}}));
     EXPECT_EQ(m_engine->Resume(), 0);
@@ -240,7 +249,7 @@ TEST_F(EngineTest, PauseWhileIdleHoldsTheNextRunInOpening) {
 TEST_F(EngineTest, StopDuringAPauseWakesTheWorker) {
     m_engine->Pause();
     m_engine->Start(test::DefaultRun(Wave("held.wav", Blocks(40))), m_recorder.Callback());
-    while (m_engine->GetState() == EngineState::Idle) std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(m_recorder.WaitForReports(1, 30s));  // Opening announced; the worker waits
     EXPECT_EQ(m_engine->Stop(), EngineState::Opening);
     EXPECT_EQ(m_engine->IsPaused(), 0);
     ASSERT_TRUE(m_recorder.WaitForEnd(1, 5s));
@@ -292,6 +301,31 @@ TEST_F(EngineTest, StopAfterTheLastProgressPointIsCarriedToTheNextRun) {
     EXPECT_EQ(Run(path), EngineError::None);
 }
 
+// Each worker is joined, none let go: once the engine is destroyed no worker of any run still
+// holds its callback, even when each run was started from the final report of the one before and
+// that report went on after the start.
+TEST_F(EngineTest, DestructionJoinsEveryWorker) {
+    const std::string path = Wave("chain.wav", Blocks(10));
+    const auto held = std::make_shared<int>(0);  // one more owner in every copy of the callback
+    std::latch secondEnded(1);
+    std::atomic<int> ends{0};
+    EngineCallback callback;
+    callback = [&, held](EngineState state, double, int, EngineError) {
+        if (state != EngineState::Idle) return;
+        if (ends.fetch_add(1) == 0) {
+            m_engine->Start(test::DefaultRun(path), callback);
+            secondEnded.wait();  // the first worker is still in its final report
+        } else {
+            secondEnded.count_down();
+        }
+    };
+    m_engine->Start(test::DefaultRun(path), callback);
+    secondEnded.wait();
+    m_engine.reset();
+    EXPECT_EQ(ends.load(), 2);
+    EXPECT_EQ(held.use_count(), 2) << "a worker still holds its run's callback";
+}
+
 TEST_F(EngineTest, NextRunMayStartFromTheFinalReport) {
     const std::string path = Wave("chain.wav", Blocks(20));
     std::atomic<int> started{0};
@@ -304,6 +338,37 @@ TEST_F(EngineTest, NextRunMayStartFromTheFinalReport) {
     ASSERT_TRUE(m_recorder.WaitForEnd(3));
     m_recorder.onReport = nullptr;
     EXPECT_EQ(m_recorder.Last(), (Report{0, 1.0, 20, 0}));
+}
+
+// Memory that runs out on the worker thread (a std::vector of any stage throwing) ends the run with
+// AllocFailed through the final report, releases what that stage's exit releases and leaves the
+// engine ready for the next run.
+TEST_F(EngineTest, FailedAllocationInEveryStageEndsTheRunWithAllocFailed) {
+    const std::string previous = Wave("previous.wav", Blocks(30));
+    const std::string path = Wave("starved.wav", Blocks(700));
+    m_recorder.Reserve(100000);
+    for (int stage = 1; stage <= 6; ++stage) {
+        ASSERT_EQ(Run(previous), EngineError::None);
+        bool pendingAtEnd = false;
+        m_recorder.onReport = [&](const Report& r) {
+            if (r.state == stage && r.fraction == 0.0) test::FailNextAllocationOnThisThread();
+            if (r.state == 0) pendingAtEnd = test::AllocationFailurePending();
+        };
+        EXPECT_EQ(Run(path), EngineError::AllocFailed) << "stage " << stage;
+        m_recorder.onReport = nullptr;
+        EXPECT_FALSE(pendingAtEnd) << "stage " << stage << " allocated nothing";
+        EXPECT_EQ(m_recorder.Last(),
+                  (Report{0, 0.0, 0, static_cast<int>(EngineError::AllocFailed)}));
+        EXPECT_EQ(m_engine->GetState(), EngineState::Idle);
+        // The read buffer fails in Opening before the last run's analyser is replaced; later,
+        // this run's analyser goes with the failure until the analysis has begun.
+        const bool analysisStarted = stage >= 5;
+        EXPECT_EQ(m_engine->GetAnalyzer() != nullptr, stage == 1 || analysisStarted)
+            << "stage " << stage;
+        EXPECT_EQ(m_engine->GetFrameRecord(100) != nullptr, analysisStarted) << "stage " << stage;
+    }
+    EXPECT_EQ(Run(path), EngineError::None);
+    EXPECT_EQ(m_engine->GetFrameCount(), 700);
 }
 
 TEST_F(EngineTest, FailedRunKeepsThePreviousResultsWithinBounds) {

@@ -306,6 +306,17 @@ TEST_F(FrameAnalysisTest, TopOfARiseTakesItsLoudestSegment) {
     EXPECT_NEAR(records[2].meanLevel, LevelOfByte(60), 1e-9);
 }
 
+// The 512-point noise floor ranks the first 192 bins: a rising ramp 0.00, 0.01, ... over bins
+// 0 ... 190 and ever lower values from bin 191 on. Ranks 20 ... 69 of bins 0 ... 191 are the ramp
+// values 0.19 ... 0.68 (mean 0.435); one bin fewer gives 0.445, one more 0.425.
+TEST_F(FrameAnalysisTest, NoiseFloorOfTheSmallSpectrumRanksItsFirst192Bins) {
+    std::vector<FakeFrame> frames = MakeFrames({At(100)});
+    std::vector<double>& s512 = frames[0].s512;
+    for (int i = 0; i < 256; ++i) s512[i] = i <= 190 ? 0.01 * i : 190.0 - i;
+    const FrameRecord r = Analyze(frames)[0];
+    EXPECT_NEAR(r.noiseFloor512, 0.435, 1e-12);
+}
+
 TEST_F(FrameAnalysisTest, SecondFileStartsWithTheFirstFilesNoiseFloors) {
     std::vector<FrameSpec> first(16, At(100));
     const std::vector<FakeFrame> second = MakeFrames({FrameSpec{.base = -1.0}});

@@ -116,6 +116,27 @@ TEST_F(Refinement, EstimateWithoutAdmissibleHarmonicStaysAsItIs) {
     EXPECT_EQ(RefineFundamental8192(Context(), 0, 4.0), 4.0);
 }
 
+// A lone peak of the 512-point spectrum leaves the interval k0 -/+ 1.5 bins. It is wide enough for
+// the finer look at the 2048-point spectrum while a third of its upper half spans more than half
+// a semitone: at bin 16 (0.517 semitone) it is, at bin 17 (0.488) it is not. The finer spectrum's
+// peak in the last of the four bins under k0 then moves the result to k0 + 0.375.
+TEST_F(Refinement, FinerLookRunsWhileTheIntervalSpansOverHalfASemitone) {
+    const struct {
+        int k0;
+        double expected;
+    } cases[] = {{16, 16.375}, {17, 17.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.k0);
+        std::vector<double> coarse(256, -1.0);
+        coarse[c.k0] = 8.0;
+        std::vector<double> finer(1024, -1.0);
+        finer[4 * c.k0 + 3] = 8.0;
+        analyzer.SetSpectrum(0, 512, coarse);
+        analyzer.SetSpectrum(0, 2048, finer);
+        EXPECT_DOUBLE_EQ(RefineFundamental512(Context(), 0, c.k0), c.expected);
+    }
+}
+
 struct ChoiceCase {
     const char* name;
     int k;

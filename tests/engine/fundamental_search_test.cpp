@@ -77,6 +77,28 @@ TEST_F(FundamentalSearchTest, StrongPeakBelowSixTenthsOfThePreviousPitchIsPassed
     EXPECT_LT(Search(50.0), 30.0);
 }
 
+// The boundary itself: with the previous pitch at bin 50, a strongest peak at bin 29 lies below
+// 0.6 x 50 and is passed over; one at bin 30 does not, and the pitch follows it down.
+TEST_F(FundamentalSearchTest, SixTenthsOfThePreviousPitchIsWhereAPeakStands) {
+    const struct {
+        int bin;
+        bool passedOver;
+    } cases[] = {{29, true}, {30, false}};
+    SetPhase(Previous(), EnvelopePhase::Sustain);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bin);
+        std::fill(F.begin(), F.end(), 0.0);
+        AddHarmonics(F, 50.0, 6, 10.0);
+        AddPeak(F, c.bin, 12.0);
+        const double found = Search(50.0);
+        if (c.passedOver) {
+            EXPECT_DOUBLE_EQ(found, kSeries50Result);
+        } else {
+            EXPECT_LT(found, 40.0);
+        }
+    }
+}
+
 TEST_F(FundamentalSearchTest, RestartAboveThePreviousPitchNeedsAPeakOf5Point5) {
     AddHarmonics(F, 50.0, 6, 5.0);
     AddPeak(F, 20, 12.0);

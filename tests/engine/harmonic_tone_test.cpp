@@ -34,12 +34,6 @@ struct Tone {
     int partials;
 };
 
-// The median refined error of each tone run so far, in cents.
-std::vector<double>& ToneMedians() {
-    static std::vector<double> medians;
-    return medians;
-}
-
 class HarmonicToneTest : public testing::TestWithParam<Tone> {};
 
 const Tone kTones[] = {{110.0, 6}, {220.0, 6}, {440.0, 6}, {880.0, 6},

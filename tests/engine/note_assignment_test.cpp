@@ -205,6 +205,33 @@ TEST_F(NoteStep, OptionOneCutsOnlyWithFallAndRiseOfFifteen) {
     }
 }
 
+// In every-transition mode the stable run ends before a frame that lies more than 0.6 semitone
+// from the mean of the run before it. A run rising at its end: 60.35 four times, 60.75, then a
+// last frame 0.59 or 0.61 above the mean 60.43 of the five before. Kept, the last frame lifts the
+// run's mean to 60.53 (note 61); cut away, it leaves 60.43 after the 60.75 frame is tested too
+// (0.4 from 60.35, kept), and the note is 60. The other modes never cut the run.
+TEST(AssignNotes, EveryTransitionModeEndsTheRunBeforeAFrameOverSixTenthsAway) {
+    struct Case {
+        double deviation;  // of the last frame from the mean of the run before it
+        int onsetOption;
+        int note;
+    };
+    const Case cases[] = {
+        {0.59, 2, 61},
+        {0.61, 2, 60},
+        {0.61, 1, 61},
+        {0.61, 0, 61},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.deviation << " in mode " << c.onsetOption);
+        const double runMean = (4 * 60.35 + 60.75) / 5.0;
+        Frames frames(12);
+        frames.Sing(2, {60.35, 60.35, 60.35, 60.35, 60.75, runMean + c.deviation});
+        frames.Assign(c.onsetOption);
+        for (int f = 2; f <= 7; ++f) EXPECT_EQ(frames.Note(f), c.note) << f;
+    }
+}
+
 TEST(AssignNotes, SpanBeyondAnOctaveIsCutAtTheLargestJump) {
     Frames frames(20);
     frames.Sing(2, Repeat(60.0, 6)).Sing(8, Repeat(80.0, 5));

@@ -38,9 +38,10 @@ TEST(ScaledSampleStoreTest, ReadsScaleEachSampleByTheGainItWasAddedWith) {
         int count;
         std::int64_t end;
     };
-    for (const Range r : {Range{0, 3072, stored}, Range{-700, 2000, stored}, Range{1000, 1100, stored},
-                          Range{2900, 800, stored}, Range{100, 8192, 2048},
-                          Range{-9000, 100, stored}, Range{5000, 9000, stored + 5000}}) {
+    for (const Range r :
+         {Range{0, 3072, stored}, Range{-700, 2000, stored}, Range{1000, 1100, stored},
+          Range{2900, 800, stored}, Range{100, 8192, 2048}, Range{-9000, 100, stored},
+          Range{5000, 9000, stored + 5000}}) {
         std::vector<double> got(r.count, -1.0);
         ASSERT_TRUE(store->Read(r.first, r.count, r.end, got.data()));
         for (int i = 0; i < r.count; ++i) {

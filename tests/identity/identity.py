@@ -38,10 +38,10 @@ OPTION_SETS = [
 
 
 def load_recordings_module():
-    spec = importlib.util.spec_from_file_location(
+    found = importlib.util.spec_from_file_location(
         "make_recordings", os.path.join(HERE, "make_recordings.py"))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return module
 
 

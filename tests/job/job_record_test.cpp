@@ -3,6 +3,7 @@
 #include "job/conversion_job.h"
 #include "job/instrument_names.h"
 #include "job/midi_options.h"
+#include "job/row_value.h"
 
 namespace pitchloom {
 namespace {
@@ -60,6 +61,18 @@ TEST(MidiOptions, EngineOnsetFlagsFollowTheDetectionMode) {
         EXPECT_EQ(o.EveryTransitionOnsets(), expected[mode][0]) << mode;
         EXPECT_EQ(o.TransitionOnsets(), expected[mode][1]) << mode;
     }
+}
+
+// Cleaning the notes is a choice of the run: off for a new job, handed to the engine when on,
+// and never part of a stored list row.
+TEST(MidiOptions, CleanNotesIsOffByDefaultReachesTheEngineAndIsNotPacked) {
+    EXPECT_FALSE(MidiOptions{}.cleanNotes);
+    EXPECT_FALSE(EngineOptionsFor(MakeConversionJob("a.wav", MidiOptions{}), true).cleanNotes);
+    MidiOptions clean;
+    clean.cleanNotes = true;
+    EXPECT_TRUE(EngineOptionsFor(MakeConversionJob("a.wav", clean), true).cleanNotes);
+    EXPECT_EQ(PackOptions(clean), PackOptions(MidiOptions{}));
+    EXPECT_FALSE(UnpackOptions(PackOptions(clean)).cleanNotes);
 }
 
 TEST(ConversionJob, BareNameLiesInTheCurrentFolder) {

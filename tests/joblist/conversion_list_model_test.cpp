@@ -9,12 +9,13 @@
 #include <vector>
 
 #include "job/instrument_names.h"
-#include "joblist/qt_settings_store.h"
 #include "job/row_value.h"
 #include "job/settings_keys.h"
 #include "job/string_table.h"
+#include "joblist/qt_settings_store.h"
 #include "midi/midi_file_builder.h"
 #include "support/fake_engine.h"
+#include "support/qt_test_app.h"
 #include "support/wave_writer.h"
 
 // Failures show the text.
@@ -27,6 +28,8 @@ using Status = ConversionListModel::RowStatus;
 
 // A list over a settings file and wave files in a scratch folder.
 struct ListRig {
+    test::QtTestApp m_app;  // first: before the settings store
+
     ListRig()
         : m_settings(QString::fromStdString((m_scratch / "settings.ini").string())),
           m_model(m_settings) {}

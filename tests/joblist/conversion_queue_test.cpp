@@ -18,6 +18,7 @@
 #include "job/settings_keys.h"
 #include "joblist/conversion_list_model.h"
 #include "joblist/qt_settings_store.h"
+#include "support/qt_test_app.h"
 #include "support/wave_writer.h"
 
 namespace pitchloom {
@@ -83,6 +84,7 @@ bool StartsWithMidiHeader(const std::filesystem::path& path) {
 }
 
 TEST(ConversionQueue, ThreeFilesOneBrokenRunHeadlessToTheirEnds) {
+    test::QtTestApp app;
     test::ScratchDir scratch;
     constexpr double kSeconds = 0.5;
     test::WriteWave(scratch / "first.wav", test::HarmonicTone(220.0, kSeconds));

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "joblist/qt_settings_store.h"
 #include "job/settings_keys.h"
+#include "joblist/qt_settings_store.h"
+#include "support/qt_test_app.h"
 #include "support/wave_writer.h"
 
 namespace pitchloom {
@@ -17,6 +18,7 @@ namespace keys = settings;
 
 class SettingsStoreTest : public ::testing::Test {
   protected:
+    test::QtTestApp m_app;
     QString IniPath() const { return QString::fromStdString((m_scratch / "store.ini").string()); }
     std::string IniText() const {
         std::ifstream in(m_scratch / "store.ini");
@@ -130,14 +132,18 @@ TEST(ParsePlace, ReadsTheNumbersLikeAScanOfCommaSeparatedIntegers) {
 }
 
 TEST(QtSettingsStore, UsersStoreIsTheApplicationsIniFileInTheConfigFolder) {
-    test::ScratchDir config;
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
-                       QString::fromStdString(config.path().string()));
-    QtSettingsStore store;
-    const std::filesystem::path expected = config.path() / "Tonquill" / "Tonquill Pitchloom.ini";
-    EXPECT_EQ(store.FileName().toStdString(), expected.string());
-    EXPECT_TRUE(store.Write(keys::kShowPreference, 0));
-    EXPECT_TRUE(std::filesystem::is_regular_file(expected));
+    const QString before = test::QtTestApp::UserIniPath();
+    {
+        test::QtTestApp app;
+        QtSettingsStore store;
+        const std::filesystem::path expected =
+            std::filesystem::path(app.SettingsFolder().toStdString()) / "Tonquill" /
+            "Tonquill Pitchloom.ini";
+        EXPECT_EQ(store.FileName().toStdString(), expected.string());
+        EXPECT_TRUE(store.Write(keys::kShowPreference, 0));
+        EXPECT_TRUE(std::filesystem::is_regular_file(expected));
+    }
+    EXPECT_EQ(test::QtTestApp::UserIniPath(), before) << "the settings folder was not restored";
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <complex>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <thread>
@@ -104,10 +104,10 @@ TEST(ForwardFftTest, PeakLogMagnitudeIsTheLargestLogMagnitude) {
     ASSERT_NE(fft, nullptr);
     const std::function<double(int)> inputs[] = {
         [](int j) { return std::sin(0.3 * j) + 0.01 * std::sin(7.1 * j * j); },
-        [](int j) { return std::cos(kPi * 2.0 * 64.0 * j / 2048.0); },       // one exact bin
-        [](int j) { return std::cos(kPi * 2.0 * 64.5 * j / 2048.0); },       // two equal bins
-        [](int j) { return j == 0 ? 1.0 : 0.0; },                           // every bin equal
-        [](int) { return 0.0; },                                            // silence
+        [](int j) { return std::cos(kPi * 2.0 * 64.0 * j / 2048.0); },  // one exact bin
+        [](int j) { return std::cos(kPi * 2.0 * 64.5 * j / 2048.0); },  // two equal bins
+        [](int j) { return j == 0 ? 1.0 : 0.0; },                       // every bin equal
+        [](int) { return 0.0; },                                        // silence
     };
     std::vector<double> logs(1025);
     for (const auto& input : inputs) {
@@ -115,7 +115,8 @@ TEST(ForwardFftTest, PeakLogMagnitudeIsTheLargestLogMagnitude) {
         fft->Execute();
         fft->LogMagnitudes(0, 1025, logs.data());
         for (const auto& [first, count] : {std::pair{0, 1025}, {5, 1019}, {60, 10}, {3, 1}}) {
-            EXPECT_EQ(fft->PeakLogMagnitude(first, count), MaxExt(logs.data() + first, count, nullptr))
+            EXPECT_EQ(fft->PeakLogMagnitude(first, count),
+                      MaxExt(logs.data() + first, count, nullptr))
                 << first << " +" << count;
         }
     }

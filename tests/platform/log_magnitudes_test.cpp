@@ -30,9 +30,8 @@ void ExpectSameBits(const std::vector<std::complex<double>>& values, const char*
     LogMagnitudes(values.data(), static_cast<int>(values.size()), got.data());
     for (std::size_t i = 0; i < values.size(); ++i) {
         const double expected = LogMagnitude(values[i]);
-        ASSERT_EQ(Bits(got[i]), Bits(expected))
-            << what << ": value " << i << " = " << values[i] << " gave " << got[i] << ", not "
-            << expected;
+        ASSERT_EQ(Bits(got[i]), Bits(expected)) << what << ": value " << i << " = " << values[i]
+                                                << " gave " << got[i] << ", not " << expected;
     }
 }
 

@@ -47,17 +47,27 @@ class RecordingCallback {
             if (onReport) onReport(r);
             std::lock_guard lock(m_mutex);
             m_reports.push_back(r);
-            if (state == EngineState::Idle) {
-                ++m_ends;
-                m_done.notify_all();
-            }
+            if (state == EngineState::Idle) ++m_ends;
+            m_done.notify_all();
         };
+    }
+
+    // Makes room for `n` reports, so that recording them allocates nothing on the worker thread.
+    void Reserve(std::size_t n) {
+        std::lock_guard lock(m_mutex);
+        m_reports.reserve(n);
     }
 
     // Waits for the final report of the `n`-th run recorded by this callback.
     bool WaitForEnd(int n = 1, std::chrono::milliseconds timeout = std::chrono::seconds(60)) {
         std::unique_lock lock(m_mutex);
         return m_done.wait_for(lock, timeout, [&] { return m_ends >= n; });
+    }
+
+    // Waits until `n` reports in all have been recorded; false when they have not come in time.
+    bool WaitForReports(std::size_t n, std::chrono::milliseconds timeout) {
+        std::unique_lock lock(m_mutex);
+        return m_done.wait_for(lock, timeout, [&] { return m_reports.size() >= n; });
     }
 
     int Ends() {

@@ -49,6 +49,9 @@ class FakeSpectrumAnalyzer : public SpectrumAnalyzer {
                 return nullptr;
         }
     }
+    LogSpectrum* ReadLogSpectrum(int frame, int size) override {
+        return ServeLogs(ReadSpectrum(frame, size), size);
+    }
     const double* ReadSamples(int frame, int length) override {
         if (frame < 0 || frame >= static_cast<int>(frames.size())) {
             return nullptr;

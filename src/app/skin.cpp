@@ -246,30 +246,33 @@ void DrawCaption(QPainter& p, const QRectF& r, const QString& text, ButtonLook l
     p.drawText(r, Qt::AlignHCenter | Qt::AlignBottom, text);
 }
 
-void DrawOpenButton(QPainter& p, ButtonLook look) {
-    const QRectF r = Inner(ElementRect(ViewElement::OpenButton)).adjusted(1, 1, -1, -10);
+// A small captioned key of the bottom row, drawn inside `element` less `inset`; returns the centre
+// of its symbol, with the symbol's brush set.
+QPointF DrawCaptionedKey(QPainter& p, ViewElement element, const QMarginsF& inset,
+                         const QString& caption, ButtonLook look) {
+    const QRectF r = Inner(ElementRect(element)).marginsRemoved(inset);
     const qreal sink = look == ButtonLook::Pressed ? 0.5 : 0.0;
     DrawKey(p, r.translated(0, sink), 5, look);
-    // An eject-style arrow: files go in.
-    const QPointF c = r.center() + QPointF(0, sink);
+    DrawCaption(p, Inner(ElementRect(element)), caption, look);
     p.setPen(Qt::NoPen);
     p.setBrush(SymbolColor(look));
+    return r.center() + QPointF(0, sink);
+}
+
+void DrawOpenButton(QPainter& p, ButtonLook look) {
+    const QPointF c = DrawCaptionedKey(p, ViewElement::OpenButton, QMarginsF(1, 1, 1, 10),
+                                       QStringLiteral("OPEN"), look);
+    // An eject-style arrow: files go in.
     QPolygonF arrow;
     arrow << c + QPointF(-6, 1.5) << c + QPointF(6, 1.5) << c + QPointF(0, -5);
     p.drawPolygon(arrow);
     p.drawRoundedRect(QRectF(c.x() - 6, c.y() + 3.5, 12, 2.4), 0.8, 0.8);
-    DrawCaption(p, Inner(ElementRect(ViewElement::OpenButton)), QStringLiteral("OPEN"), look);
 }
 
 void DrawStopButton(QPainter& p, ButtonLook look) {
-    const QRectF r = Inner(ElementRect(ViewElement::StopButton)).adjusted(0.5, 1, -0.5, -10);
-    const qreal sink = look == ButtonLook::Pressed ? 0.5 : 0.0;
-    DrawKey(p, r.translated(0, sink), 5, look);
-    const QPointF c = r.center() + QPointF(0, sink);
-    p.setPen(Qt::NoPen);
-    p.setBrush(SymbolColor(look));
+    const QPointF c = DrawCaptionedKey(p, ViewElement::StopButton, QMarginsF(0.5, 1, 0.5, 10),
+                                       QStringLiteral("STOP"), look);
     p.drawRoundedRect(QRectF(c.x() - 4.5, c.y() - 4.5, 9, 9), 1.2, 1.2);
-    DrawCaption(p, Inner(ElementRect(ViewElement::StopButton)), QStringLiteral("STOP"), look);
 }
 
 // The large round Start/Pause key with a play and a pause sign side by side.

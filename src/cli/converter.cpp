@@ -149,7 +149,7 @@ bool Converter::Settle(const std::string& input, const WaveSource& source, Engin
     const JobSettlement settled =
         SettleFinishedJob(*m_engine, job, error, OutputChoices(), Destination());
     if (settled.outcome != JobOutcome::Saved) {
-        Fail(input, FailureText(*m_engine, input, settled));
+        Fail(input, FailureText(*m_engine, input, settled, m_engine->FailureCause()));
         return false;
     }
     const std::string written =

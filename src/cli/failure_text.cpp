@@ -42,7 +42,7 @@ std::string ReadProblem(const std::string& path) {
 }
 
 std::string FailureText(IConversionEngine& engine, const std::string& wavePath,
-                        const JobSettlement& settled) {
+                        const JobSettlement& settled, const std::error_code& cause) {
     const char* text = StringText(settled.statusText);
     if (settled.saveError) {
         return WithDetail(text, settled.MidiPath() + ": " + settled.saveError.message());
@@ -55,6 +55,7 @@ std::string FailureText(IConversionEngine& engine, const std::string& wavePath,
                                                       kSupportedBitsPerSample));
     }
     if (settled.statusText == kStrCannotRead) return WithDetail(text, ReadProblem(wavePath));
+    if (cause) return WithDetail(text, cause.message());  // "No space left on device"
     return text;
 }
 

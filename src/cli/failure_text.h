@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <system_error>
 
 #include "conversion/job_settlement.h"
 #include "engine/conversion_engine.h"
@@ -11,9 +12,10 @@
 namespace pitchloom::cli {
 
 // The problem to print after "FILE: " for a job that failed after a run on `engine` of the wave
-// file at `wavePath`.
+// file at `wavePath`; `cause` is the system's reason the engine gave for the run's failure (a
+// temporary store on a full disk), if any.
 std::string FailureText(IConversionEngine& engine, const std::string& wavePath,
-                        const JobSettlement& settled);
+                        const JobSettlement& settled, const std::error_code& cause = {});
 
 // Why the file at path cannot be read as a wave file ("No such file or directory", "Is a
 // directory", "Permission denied", "not a regular file"); empty when nothing stands in the way.

@@ -12,6 +12,7 @@
 #include "engine/segment_marking.h"
 #include "engine/wave_input.h"
 #include "platform/riff_reader.h"
+#include "platform/temp_file.h"
 
 namespace pitchloom {
 
@@ -67,7 +68,7 @@ class ConversionEngine::Run {
     void WaitWhilePaused();
     bool StopRequested() const { return m_engine.m_stopFlag.load() != 0; }
     // TempFileFailed once the analyser's sample store has failed (its samples would read as
-    // missing from then on), otherwise None.
+    // missing from then on), keeping the system's reason for the caller; otherwise None.
     EngineError StoreError() const;
     AnalysisContext Context() const;
 
@@ -112,7 +113,10 @@ void ConversionEngine::Run::FinishStage(std::uint32_t n) {
 }
 
 EngineError ConversionEngine::Run::StoreError() const {
-    return m_engine.m_analyzer->StoreFailed() ? EngineError::TempFileFailed : EngineError::None;
+    if (!m_engine.m_analyzer->StoreFailed()) return EngineError::None;
+    const TempFile* store = m_engine.m_analyzer->GetSampleFile();
+    if (store != nullptr && store->Error()) m_engine.m_failureCause = store->Error();
+    return EngineError::TempFileFailed;
 }
 
 AnalysisContext ConversionEngine::Run::Context() const {
@@ -164,7 +168,11 @@ EngineError ConversionEngine::Run::WalkItems(EngineState state, std::uint32_t in
     EnterStage(state);
     const std::uint32_t n = m_engine.m_frameCount;
     for (std::uint32_t i = 0; i < n; ++i) {
-        const EngineError error = step(i);
+        // A store that failed in this step, or in a buffered write of an earlier one, ends the run;
+        // asked even after a failed step, so that the system's reason is kept.
+        EngineError error = step(i);
+        const EngineError stored = StoreError();
+        if (error == EngineError::None) error = stored;
         if (error != EngineError::None) return error;
         if (!ProgressPoint(i, n, interval)) return EngineError::Stopped;
     }
@@ -236,7 +244,7 @@ EngineError ConversionEngine::Run::AnalyseFrames() {
     const EngineError error =
         WalkItems(EngineState::Analysing, kAnalysingInterval, [&](std::uint32_t f) {
             AnalyzeFrame(context, static_cast<int>(f));
-            return StoreError();
+            return EngineError::None;
         });
     if (error == EngineError::None) MarkSegments(context);
     return error;
@@ -247,7 +255,7 @@ EngineError ConversionEngine::Run::DecideFrames() {
     const EngineError error =
         WalkItems(EngineState::Deciding, kDecidingInterval, [&](std::uint32_t f) {
             CorrectFramePitch(context, static_cast<int>(f));
-            return StoreError();
+            return EngineError::None;
         });
     if (error == EngineError::None) {
         AssignNotes(context);
@@ -355,6 +363,7 @@ EngineState ConversionEngine::Start(const EngineStartOptions& options, EngineCal
         return state;
     }
     m_wavePath = options.wavePath;
+    m_failureCause.clear();
     m_normalise = options.normalise ? 1 : 0;
     m_everyTransitionOnsets = options.everyTransitionOnsets ? 1 : 0;
     m_transitionOnsets = options.transitionOnsets ? 1 : 0;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -84,6 +85,10 @@ class ConversionEngine final : public IConversionEngine {
     double MinPitchBin() const { return m_minPitchBin; }
     double MaxPitchBin() const { return m_maxPitchBin; }
     const std::string& WavePath() const { return m_wavePath; }
+    // The system's reason for the last run's failure where one is known (the temporary store's
+    // failed write or read: "No space left on device"); empty otherwise. Read it in or after the
+    // final report.
+    std::error_code FailureCause() const { return m_failureCause; }
     int BrightnessIndex() const { return m_brightnessIndex; }
 
   private:
@@ -95,6 +100,7 @@ class ConversionEngine final : public IConversionEngine {
     static void JoinUnlessSelf(std::thread& worker);
 
     std::string m_wavePath;
+    std::error_code m_failureCause;
     int m_normalise = 0;
     int m_everyTransitionOnsets = 0;
     int m_transitionOnsets = 0;

@@ -19,8 +19,6 @@ namespace pitchloom {
 
 namespace {
 
-constexpr int kSpectrumBins2048 = layout::kStoredBins2048;
-constexpr int kSpectrumBins512 = layout::kStoredBins512;
 constexpr int kWindowSamples = 2048;  // samples centred on the hop block for the level analysis
 constexpr int kHopSamples = layout::kHop;
 constexpr double kHzPerBin8192 = layout::HzPerBin(layout::kLargeFftSize);
@@ -32,11 +30,12 @@ constexpr std::uint8_t kCentreBendMsb = 64;
 constexpr std::uint8_t kNeutralBrightness = 64;
 constexpr double kLevelByteRange = 127.0;
 
-// Everything one call reads from the analyser, copied out of its shared scratch areas.
+// Everything one call reads from the analyser: the samples copied out of its shared scratch area,
+// the spectra as the analyser keeps them (no other read of their sizes comes within the call).
 struct FrameInputs {
-    double s8192[kSpectrumBins8192];
-    double s2048[kSpectrumBins2048];
-    double s512[kSpectrumBins512];
+    LogSpectrum* s8192;
+    LogSpectrum* s2048;
+    LogSpectrum* s512;
     double samples[kWindowSamples];
     double blockLevel;  // L0
     double floor;       // the analyser's noise floor for the whole file
@@ -51,9 +50,9 @@ bool CopyOut(const double* source, int count, double* target) {
 }
 
 bool ReadInputs(SpectrumAnalyzer& analyzer, int f, FrameInputs& in) {
-    if (!CopyOut(analyzer.ReadSpectrum(f, layout::kLargeFftSize), kSpectrumBins8192, in.s8192) ||
-        !CopyOut(analyzer.ReadSpectrum(f, layout::kMiddleFftSize), kSpectrumBins2048, in.s2048) ||
-        !CopyOut(analyzer.ReadSpectrum(f, layout::kSmallFftSize), kSpectrumBins512, in.s512) ||
+    if (!(in.s8192 = analyzer.ReadLogSpectrum(f, layout::kLargeFftSize)) ||
+        !(in.s2048 = analyzer.ReadLogSpectrum(f, layout::kMiddleFftSize)) ||
+        !(in.s512 = analyzer.ReadLogSpectrum(f, layout::kSmallFftSize)) ||
         !CopyOut(analyzer.ReadSamples(f, kWindowSamples), kWindowSamples, in.samples)) {
         return false;
     }
@@ -63,10 +62,10 @@ bool ReadInputs(SpectrumAnalyzer& analyzer, int f, FrameInputs& in) {
 }
 
 // The maximum of spectrum[first ... last] into value and bin.
-void PeakOver(const double* spectrum, int first, int last, double& value, std::int32_t& bin) {
-    int index = 0;
-    value = MaxExt(spectrum + first, last - first + 1, &index);
-    bin = first + index;
+void PeakOver(LogSpectrum* spectrum, int first, int last, double& value, std::int32_t& bin) {
+    int at = 0;
+    value = spectrum->Peak(first, last, &at);
+    bin = at;
 }
 
 void FindSpectralPeaks(const FrameInputs& in, FrameRecord& record) {
@@ -141,13 +140,12 @@ void SetLevelBytes(FrameRecord& record, double floor) {
 
 // The spectral noise floor of one spectrum: the mean of the 21st to 70th smallest of its first n
 // bins, or the recent mean of these estimates when that is lower.
-double SpectralNoiseFloor(const double* spectrum, int n, NoiseFloorHistory& history) {
+double SpectralNoiseFloor(LogSpectrum* spectrum, int n, NoiseFloorHistory& history) {
     constexpr int kFirstRank = 20;
     constexpr int kRanks = 50;
-    // Only the ranks 0 ... 69 of the ascending order are needed.
-    double sorted[kFirstRank + kRanks];
-    SmallestInOrder(spectrum, n, kFirstRank + kRanks, sorted);
-    const double estimate = Mean(sorted + kFirstRank, kRanks);
+    double ranked[kRanks];
+    spectrum->Ranks(n, kFirstRank, kRanks, ranked);
+    const double estimate = Mean(ranked, kRanks);
     const double recent = history.Push(estimate);
     return estimate < recent ? estimate : recent;
 }
@@ -176,7 +174,9 @@ bool PassesVoicingTests(const FrameInputs& in, const FrameRecord& record,
     constexpr double kWeakPeak512 = 1.0;
     constexpr double kPeakOverFloor512 = 5.0;
     constexpr double kMinPeak2048 = 2.0;
-    if (!(SumOver(in.s512, 3, 52) > SumOver(in.s512, 51, 100))) {
+    constexpr int kHighestSummedBin = 100;
+    const double* s512 = in.s512->Prefix(kHighestSummedBin + 1);
+    if (!(SumOver(s512, 3, 52) > SumOver(s512, 51, kHighestSummedBin))) {
         return false;
     }
     if (record.peak512 < kWeakPeak512 &&
@@ -253,16 +253,17 @@ void AnalyzeFrame(const AnalysisContext& context, int f) {
                         state.ReleaseReference(PhasePass::Current));
 
     FindNoiseFloors(in, record, state);
-    double F8192[kSpectrumBins8192];
-    for (int i = 0; i < kSpectrumBins8192; ++i) {
-        F8192[i] = std::max(in.s8192[i] - record.noiseFloor8192, 0.0);
-    }
-
     if (!PassesVoicingTests(in, record, previous)) {
         Reject(record, RejectReason::Unvoiced);
         return;
     }
     record.voiced = 1;
+
+    const double* s8192 = in.s8192->All();
+    double F8192[kSpectrumBins8192];
+    for (int i = 0; i < kSpectrumBins8192; ++i) {
+        F8192[i] = std::max(s8192[i] - record.noiseFloor8192, 0.0);
+    }
 
     const double prevHz = previous != nullptr ? previous->pitchHz : 0.0;
     const double prevBin = prevHz * kBinsPerHz8192;

@@ -112,4 +112,8 @@ double FrameTransforms::PeakLogMagnitude(int size, int first, int count) const {
     return Fft(size)->PeakLogMagnitude(first, count);
 }
 
+const std::complex<double>* FrameTransforms::Bins(int size) const {
+    return Silent(size) ? nullptr : Fft(size)->Output();
+}
+
 }  // namespace pitchloom

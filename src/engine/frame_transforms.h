@@ -11,6 +11,7 @@
 // in the same order. One object is for one thread at a time.
 #pragma once
 
+#include <complex>
 #include <memory>
 
 #include "engine/signal_layout.h"
@@ -43,6 +44,8 @@ class FrameTransforms {
     // exactly the largest of the values LogMagnitudes gives there, found from the squared
     // magnitudes with a logarithm taken only where it can be the largest.
     double PeakLogMagnitude(int size, int first, int count) const;
+    // Bins 0 ... size/2 of the last transform of `size`; null when its frame was digital silence.
+    const std::complex<double>* Bins(int size) const;
 
   private:
     FrameTransforms() = default;

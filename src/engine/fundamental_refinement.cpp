@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "engine/pitch_math.h"
 #include "engine/signal_layout.h"
@@ -63,41 +62,45 @@ int LargestIn(const double* v, int first, int last, double* value) {
 }
 
 // The spectrum of one frame and size above the frame's noise floor (negative values 0), with zero
-// bins beyond either end so that harmonics at the edges read their neighbours safely. Made when
-// first needed: most choices have a single admissible number and need no weights.
+// bins beyond either end so that harmonics at the edges read their neighbours safely. Made as far
+// as it is read: most choices have a single admissible number and need no weights, and the others
+// read the lower bins.
 class HarmonicWeights {
   public:
-    HarmonicWeights(const double* spectrum, int size, double noiseFloor)
+    HarmonicWeights(LogSpectrum* spectrum, int size, double noiseFloor)
         : m_spectrum(spectrum),
           m_noiseFloor(noiseFloor),
           m_size(size),
-          m_bins(layout::StoredBins(size)) {}
+          m_bins(layout::StoredBins(size)) {
+        m_padded[0] = 0.0;
+        m_padded[m_bins + 1] = 0.0;
+        m_padded[m_bins + 2] = 0.0;
+    }
 
     int Size() const { return m_size; }
     // The strongest of bins t - 1, t and t + 1; bins beyond the stored ones count 0, so at
     // t = m_bins the last stored bin still counts.
     double Near(int t) {
         if (t < 0 || t > m_bins) return 0.0;
-        if (!m_made) Make();
+        if (t + 2 > m_made) Make(std::min(t + 2, m_bins));
         return std::max({m_padded[t], m_padded[t + 1], m_padded[t + 2]});
     }
 
   private:
-    void Make() {
-        m_padded[0] = 0.0;
-        m_padded[m_bins + 1] = 0.0;
-        m_padded[m_bins + 2] = 0.0;
-        for (int i = 0; i < m_bins; ++i) {
-            m_padded[i + 1] = std::max(m_spectrum[i] - m_noiseFloor, 0.0);
+    // Weighs the bins up to `bins` (exclusive).
+    void Make(int bins) {
+        const double* spectrum = m_spectrum->Prefix(bins);
+        for (int i = m_made; i < bins; ++i) {
+            m_padded[i + 1] = std::max(spectrum[i] - m_noiseFloor, 0.0);
         }
-        m_made = true;
+        m_made = bins;
     }
 
-    const double* m_spectrum;
+    LogSpectrum* m_spectrum;
     double m_noiseFloor;
     int m_size;
     int m_bins;
-    bool m_made = false;
+    int m_made = 0;  // bins weighed so far, from the lowest up
     double m_padded[layout::kStoredBins8192 + 3];
 };
 
@@ -236,9 +239,10 @@ void FinerLook(const AnalysisContext& context, int frame, const RefinementSpectr
     const int first = kFinerSubBins * in.kc;
     // The finer bins under a peak beyond the stored bins are not known; the interval stays.
     if (first + kFinerSubBins > layout::StoredBins(member.finerSize)) return;
-    const double* sf = context.analyzer->ReadSpectrum(frame, member.finerSize);
+    LogSpectrum* sf = context.analyzer->ReadLogSpectrum(frame, member.finerSize);
     if (!sf) return;
-    const int kf = LargestIn(sf, first, first + kFinerSubBins, nullptr);
+    int kf = 0;
+    sf->Peak(first, first + kFinerSubBins - 1, &kf);
     const double subHarmonic = kFinerSubBins * in.h;
     const double u = (kf - kPeakHalfWidth) / subHarmonic;
     if (in.fLow < u && u < in.fHigh) in.fLow = (in.fLow + u) / 2.0;
@@ -253,11 +257,11 @@ double RefineFundamental(const AnalysisContext& context, int frame,
     const double p = layout::BinToMidiPitch(x, member.size);
     record.refinedPitch = p;
     record.pitchSpread = 0.0;
-    const double* read = context.analyzer->ReadSpectrum(frame, member.size);
-    if (!read) return x;
-    // Kept apart from the analyser's shared buffer, which later reads replace.
-    double sp[layout::kStoredBins8192];
-    std::memcpy(sp, read, sizeof(double) * member.storedBins);
+    LogSpectrum* spectrum = context.analyzer->ReadLogSpectrum(frame, member.size);
+    if (!spectrum) return x;
+    // The searches read up to the bin after the walk's limit; the finer look reads another size,
+    // which leaves this one as it is.
+    const double* sp = spectrum->Prefix(std::min(member.limit + 1, member.storedBins));
 
     const double lo = std::max(p - kSearchSemitones, kLowestPitch);
     const double hi = std::min(p + kSearchSemitones, kHighestPitch);
@@ -267,7 +271,7 @@ double RefineFundamental(const AnalysisContext& context, int frame,
     // An estimate six semitones or more above pitch 108.5 leaves no bin to search: it stays.
     if (first < 0 || first >= member.top) return x;
     const int k0 = LargestIn(sp, first, member.top, nullptr);
-    HarmonicWeights weights(sp, member.size, NoiseFloorOf(record, member.size));
+    HarmonicWeights weights(spectrum, member.size, NoiseFloorOf(record, member.size));
     const double d = ChooseHarmonic(weights, k0, loBin, hiBin);
     // No harmonic number fits (only possible for estimates below the searched range): the
     // estimate stays as it is.
@@ -310,7 +314,7 @@ double ChooseHarmonicNumber(const AnalysisContext& context, int frame, int size,
     const HarmonicRange range = AdmissibleHarmonics(k, a, b);
     if (range.dLo == range.dHi) return range.dLo;
     if (!(range.dLo < range.dHi)) return 0.0;
-    const double* sp = context.analyzer->ReadSpectrum(frame, size);
+    LogSpectrum* sp = context.analyzer->ReadLogSpectrum(frame, size);
     if (!sp) return range.dLo;
     HarmonicWeights weights(sp, size, NoiseFloorOf(context.records[frame], size));
     return BestHarmonic(weights, k, range);

@@ -44,17 +44,9 @@ void SplineUpsample(const double* y, int n, double* out) {
     const int count = kSplineUpsampleFactor * (n - 1);
     for (int g = 0; g < count; ++g) {
         const double t = static_cast<double>(g) / kSplineUpsampleFactor;
-        // Bisection for the interval [i, i + 1] holding t; a knot equal to t is the lower end.
-        int low = 0;
-        int high = n - 1;
-        while (high - low > 1) {
-            const int middle = (high + low) / 2;
-            if (static_cast<double>(middle) > t) {
-                high = middle;
-            } else {
-                low = middle;
-            }
-        }
+        // The interval [low, low + 1] holding t; a knot equal to t is the lower end.
+        const int low = g / kSplineUpsampleFactor;
+        const int high = low + 1;
         const double a = static_cast<double>(high) - t;
         const double b = t - static_cast<double>(low);
         out[g] = a * y[low] + b * y[high] +

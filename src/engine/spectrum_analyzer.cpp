@@ -57,16 +57,14 @@ SpectrumAnalyzer::SpectrumAnalyzer() {
     m_transforms = FrameTransforms::Create();
     m_window.reset(new (std::nothrow) double[kWindowCapacity]);
     m_block.reset(new (std::nothrow) double[kBlockSamples]);
-    m_spectrum8192.values.reset(new (std::nothrow) double[kStoredBins8192]);
-    m_spectrum2048.values.reset(new (std::nothrow) double[kStoredBins2048]);
-    m_spectrum512.values.reset(new (std::nothrow) double[kStoredBins512]);
 }
 
 SpectrumAnalyzer::~SpectrumAnalyzer() = default;
 
 bool SpectrumAnalyzer::Usable() const {
     return m_samples && !m_samples->Failed() && m_transforms && m_window && m_block &&
-           m_spectrum8192.values && m_spectrum2048.values && m_spectrum512.values;
+           m_spectrum8192.spectrum.Usable() && m_spectrum2048.spectrum.Usable() &&
+           m_spectrum512.spectrum.Usable();
 }
 
 int SpectrumAnalyzer::AddBlock(const std::int16_t* samples, int n, double gain) {
@@ -102,7 +100,7 @@ int SpectrumAnalyzer::ComputeFrame(int frame) {
                          static_cast<std::int64_t>(m_blockCount) * kBlockSamples, m_block.get())) {
         return -1;
     }
-    m_transforms->Transform(kFrame512, m_block.get());
+    TransformApart(kFrame512, m_block.get());
     const double peak512 = m_transforms->PeakLogMagnitude(kFrame512, kPeakFirstBin512,
                                                           kStoredBins512 - kPeakFirstBin512);
     // Only frames with a clear 512-point peak are sounding enough to bound the noise floor.
@@ -174,17 +172,35 @@ SpectrumAnalyzer::CachedSpectrum* SpectrumAnalyzer::CacheOf(int size) {
     }
 }
 
-const double* SpectrumAnalyzer::ComputeSpectrum(int frame, int size) {
+void SpectrumAnalyzer::TransformApart(int size, const double* samples) {
+    CacheOf(size)->spectrum.Complete();
+    m_transforms->Transform(size, samples);
+}
+
+LogSpectrum* SpectrumAnalyzer::ReadLogSpectrum(int frame, int size) {
     CachedSpectrum* cache = CacheOf(size);
     if (!cache || !Usable() || frame < 0 || frame >= m_computedFrames) return nullptr;
-    if (cache->frame == frame) return cache->values.get();
+    if (cache->frame == frame) return &cache->spectrum;
     const double* samples = LoadFrameSamples(frame, BlocksSeenBy(frame));
     if (!samples) return nullptr;
-    m_transforms->Transform(size, samples + FrameTransforms::OffsetOf(size));
     cache->frame = -1;
-    m_transforms->LogMagnitudes(size, layout::StoredBins(size), cache->values.get());
+    m_transforms->Transform(size, samples + FrameTransforms::OffsetOf(size));
+    const std::complex<double>* bins = m_transforms->Bins(size);
+    if (bins) {
+        cache->spectrum.ServeBins(bins);
+    } else {
+        cache->spectrum.ServeSilence();
+    }
     cache->frame = frame;
-    return cache->values.get();
+    return &cache->spectrum;
+}
+
+LogSpectrum* SpectrumAnalyzer::ServeLogs(const double* logs, int size) {
+    CachedSpectrum* cache = CacheOf(size);
+    if (!logs || !cache) return nullptr;
+    cache->frame = -1;
+    cache->spectrum.ServeLogs(logs);
+    return &cache->spectrum;
 }
 
 int SpectrumAnalyzer::GetBlockCount() { return m_blockCount; }
@@ -206,7 +222,8 @@ const double* SpectrumAnalyzer::ReadSamples(int frame, int length) {
 }
 
 const double* SpectrumAnalyzer::ReadSpectrum(int frame, int size) {
-    return ComputeSpectrum(frame, size);
+    LogSpectrum* spectrum = ReadLogSpectrum(frame, size);
+    return spectrum ? spectrum->All() : nullptr;
 }
 
 double SpectrumAnalyzer::GetBlockLevel(int frame) {
@@ -225,7 +242,7 @@ double SpectrumAnalyzer::GetPeakLogMagnitude(int frame, int size) {
     // Transformed apart from the spectra ReadSpectrum has handed out, which stay as they are.
     const double* samples = LoadFrameSamples(frame, BlocksSeenBy(frame));
     if (!samples) return kMissingPeakLogMagnitude;
-    m_transforms->Transform(size, samples + offset);
+    TransformApart(size, samples + offset);
     const int first = PeakFirstBin(size);
     return m_transforms->PeakLogMagnitude(size, first, layout::StoredBins(size) - first);
 }

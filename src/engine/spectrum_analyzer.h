@@ -10,9 +10,10 @@
 //
 // Blocks are added in order (AddBlock), then frames are computed in order 0, 1, 2 ... once each
 // (ComputeFrame); afterwards the analyser is only read. ReadSamples returns a pointer into a
-// scratch area shared by all analysers on the calling thread, ReadSpectrum one into this analyser's
-// area for that size: a caller that needs a result after its next read copies it first. One
-// analyser is for one thread at a time.
+// scratch area shared by all analysers on the calling thread, ReadSpectrum and ReadLogSpectrum one
+// into this analyser's spectrum of that size, which the next read of that size replaces: a caller
+// that needs a result after such a read copies it first. A spectrum's logarithms are taken as its
+// bins are read (LogSpectrum). One analyser is for one thread at a time.
 #pragma once
 
 #include <array>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "engine/frame_transforms.h"
+#include "engine/log_spectrum.h"
 #include "engine/scaled_sample_store.h"
 #include "engine/signal_layout.h"
 #include "platform/temp_file.h"
@@ -62,6 +64,8 @@ class SpectrumAnalyzer {
     // The spectrum of a computed frame: 1024 values for sizes 8192 and 2048, 256 for size 512;
     // null for another size, a frame not yet computed or a failed sample store.
     virtual const double* ReadSpectrum(int frame, int size);
+    // The same spectrum, its logarithms taken only as far as they are read; null as above.
+    virtual LogSpectrum* ReadLogSpectrum(int frame, int size);
     // The block level of a block, or 0.0 at or after the block count.
     virtual double GetBlockLevel(int frame);
     virtual double GetNoiseFloor();
@@ -74,6 +78,9 @@ class SpectrumAnalyzer {
 
   protected:
     SpectrumAnalyzer();
+    // Serves the stored bins of one size from given log magnitudes, as the spectrum of that size
+    // that ReadLogSpectrum hands out; null when `logs` is null or the size is another.
+    LogSpectrum* ServeLogs(const double* logs, int size);
 
   private:
     // Frames from `firstFrame` on were computed with `blocks` blocks stored (until the next span).
@@ -83,8 +90,9 @@ class SpectrumAnalyzer {
     };
     // The last spectrum computed of one size, kept until a read of that size for another frame.
     struct CachedSpectrum {
+        explicit CachedSpectrum(int bins) : spectrum(bins) {}
         int frame = -1;
-        std::unique_ptr<double[]> values;
+        LogSpectrum spectrum;
     };
 
     bool Usable() const;
@@ -94,9 +102,10 @@ class SpectrumAnalyzer {
     // blocks stored, or null when they cannot be read. Consecutive frames share all but 512 of
     // them, so only the new ones are read.
     const double* LoadFrameSamples(int frame, int blocks);
-    // The stored bins of the frame's log spectrum of one size, or null.
-    const double* ComputeSpectrum(int frame, int size);
     CachedSpectrum* CacheOf(int size);
+    // Transforms the frame of `size` for a look of the analyser's own; the spectrum of that size
+    // handed out before keeps its values.
+    void TransformApart(int size, const double* samples);
 
     std::unique_ptr<ScaledSampleStore> m_samples;
     std::unique_ptr<FrameTransforms> m_transforms;
@@ -113,9 +122,9 @@ class SpectrumAnalyzer {
     int m_windowFrame = -1;
     int m_windowBlocks = 0;
     std::unique_ptr<double[]> m_block;  // one block's scaled samples for ComputeFrame
-    CachedSpectrum m_spectrum8192;
-    CachedSpectrum m_spectrum2048;
-    CachedSpectrum m_spectrum512;
+    CachedSpectrum m_spectrum8192{kStoredBins8192};
+    CachedSpectrum m_spectrum2048{kStoredBins2048};
+    CachedSpectrum m_spectrum512{kStoredBins512};
 };
 
 }  // namespace pitchloom

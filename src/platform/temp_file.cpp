@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -35,24 +36,46 @@ int OpenAnonymousFile() {
     return fd;
 }
 
+// What writes to temporary files may still store, process-wide; negative: no limit (test hook).
+std::atomic<std::int64_t> g_writeBudget{-1};
+
+// The bytes the next write may store under the test budget; 0 means the disk is "full".
+std::size_t AllowedByBudget(std::size_t bytes) {
+    const std::int64_t budget = g_writeBudget.load();
+    return budget < 0 ? bytes : std::min<std::size_t>(bytes, static_cast<std::size_t>(budget));
+}
+
 // Positioned transfers that carry on after interruptions and partial transfers; they return the
-// bytes moved, fewer only at the end of the file (reads) or on an error.
-std::size_t WriteFully(int fd, const char* data, std::size_t bytes, std::int64_t offset) {
+// bytes moved, fewer only at the end of the file (reads) or on an error, whose errno goes to
+// `error` (left as it was otherwise).
+std::size_t WriteFully(int fd, const char* data, std::size_t bytes, std::int64_t offset,
+                       int& error) {
     std::size_t done = 0;
     while (done < bytes) {
-        const ssize_t n = ::pwrite(fd, data + done, bytes - done, offset + done);
+        const std::size_t allowed = AllowedByBudget(bytes - done);
+        ssize_t n = -1;
+        if (allowed == 0) {
+            errno = ENOSPC;
+        } else {
+            n = ::pwrite(fd, data + done, allowed, offset + done);
+        }
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
+        if (n <= 0) {
+            error = n < 0 ? errno : EIO;
+            break;
+        }
+        if (g_writeBudget.load() >= 0) g_writeBudget -= n;
         done += static_cast<std::size_t>(n);
     }
     return done;
 }
 
-std::size_t ReadFully(int fd, char* data, std::size_t bytes, std::int64_t offset) {
+std::size_t ReadFully(int fd, char* data, std::size_t bytes, std::int64_t offset, int& error) {
     std::size_t done = 0;
     while (done < bytes) {
         const ssize_t n = ::pread(fd, data + done, bytes - done, offset + done);
         if (n < 0 && errno == EINTR) continue;
+        if (n < 0) error = errno;
         if (n <= 0) break;
         done += static_cast<std::size_t>(n);
     }
@@ -75,7 +98,8 @@ TempFile::~TempFile() { ::close(m_fd); }
 
 bool TempFile::Flush() {
     if (m_use != BufferUse::PendingWrite) return true;
-    const std::size_t written = WriteFully(m_fd, m_buffer.get(), m_bufferLength, m_bufferOffset);
+    const std::size_t written =
+        WriteFully(m_fd, m_buffer.get(), m_bufferLength, m_bufferOffset, m_errno);
     const bool complete = written == m_bufferLength;
     m_use = BufferUse::None;
     m_bufferLength = 0;
@@ -107,7 +131,7 @@ std::size_t TempFile::Write(const void* data, std::size_t bytes) {
     }
     std::size_t written = bytes;
     if (bytes >= kBufferBytes) {
-        written = WriteFully(m_fd, source, bytes, m_position);
+        written = WriteFully(m_fd, source, bytes, m_position, m_errno);
     } else if (bytes > 0) {
         if (m_use == BufferUse::None) {
             m_use = BufferUse::PendingWrite;
@@ -137,14 +161,14 @@ std::size_t TempFile::Read(void* data, std::size_t bytes) {
             continue;
         }
         if (bytes - done >= kBufferBytes) {  // large reads go straight to the caller
-            const std::size_t n = ReadFully(m_fd, target + done, bytes - done, m_position);
+            const std::size_t n = ReadFully(m_fd, target + done, bytes - done, m_position, m_errno);
             done += n;
             m_position += static_cast<std::int64_t>(n);
             break;
         }
         m_use = BufferUse::CachedRead;
         m_bufferOffset = m_position;
-        m_bufferLength = ReadFully(m_fd, m_buffer.get(), kBufferBytes, m_position);
+        m_bufferLength = ReadFully(m_fd, m_buffer.get(), kBufferBytes, m_position, m_errno);
         if (m_bufferLength == 0) break;  // end of the file
     }
     return done;
@@ -162,5 +186,9 @@ bool TempFile::SeekToEnd() {
 }
 
 std::int64_t TempFile::Size() { return m_size; }
+
+std::error_code TempFile::Error() const { return {m_errno, std::generic_category()}; }
+
+void SetTempFileWriteBudgetForTesting(std::int64_t bytes) { g_writeBudget.store(bytes); }
 
 }  // namespace pitchloom

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <system_error>
 #include <utility>
 
 namespace pitchloom {
@@ -39,6 +40,9 @@ class TempFile {
     bool SeekToEnd();
     bool Rewind() { return Seek(0); }
     std::int64_t Size();
+    // The system's reason for the last transfer that failed (a full disk, an I/O error); empty
+    // while every write and read has worked.
+    std::error_code Error() const;
 
   private:
     static constexpr std::size_t kBufferBytes = 64 * 1024;
@@ -56,6 +60,11 @@ class TempFile {
     std::size_t m_bufferLength = 0;   // valid bytes in the buffer
     std::int64_t m_position = 0;
     std::int64_t m_size = 0;  // including pending writes
+    int m_errno = 0;          // of the last failed transfer
 };
+
+// Test hook: from now on, writes to temporary files store at most `bytes` more bytes in all, then
+// fail as on a full disk (ENOSPC), with a short write at the limit. Negative: no limit again.
+void SetTempFileWriteBudgetForTesting(std::int64_t bytes);
 
 }  // namespace pitchloom

@@ -33,6 +33,10 @@ class FakeSpectrumAnalyzer : public SpectrumAnalyzer {
         return m_shared.data();
     }
 
+    LogSpectrum* ReadLogSpectrum(int frame, int size) override {
+        return ServeLogs(ReadSpectrum(frame, size), size);
+    }
+
     int Reads(int size) const {
         const auto found = m_reads.find(size);
         return found == m_reads.end() ? 0 : found->second;

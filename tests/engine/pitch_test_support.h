@@ -49,6 +49,9 @@ class FakeSpectrumAnalyzer : public SpectrumAnalyzer {
                 return nullptr;
         }
     }
+    LogSpectrum* ReadLogSpectrum(int frame, int size) override {
+        return ServeLogs(ReadSpectrum(frame, size), size);
+    }
     const double* ReadSamples(int frame, int length) override {
         if (frame < 0 || frame >= static_cast<int>(frames.size())) {
             return nullptr;
@@ -56,10 +59,13 @@ class FakeSpectrumAnalyzer : public SpectrumAnalyzer {
         if (length == 2048) {
             return Serve(frames[frame].samples2048);
         }
-        if (length == 8192) {
-            return Serve(frames[frame].samples8192);
+        if (length < 0 || length > 8192) {
+            return nullptr;
         }
-        return nullptr;
+        // Any other window is the middle of the 8192 samples, centred like the frames.
+        const std::vector<double>& all = frames[frame].samples8192;
+        const int first = (8192 - 512) / 2 - (length - 512) / 2;
+        return Serve(std::vector<double>(all.begin() + first, all.begin() + first + length));
     }
     double GetBlockLevel(int frame) override {
         return frame < static_cast<int>(frames.size()) ? frames[frame].blockLevel : 0.0;

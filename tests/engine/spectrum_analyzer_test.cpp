@@ -368,7 +368,9 @@ TEST_F(SpectrumAnalyzerTest, SpectraReadInAnyOrderEqualThoseReadInOrder) {
             const int size = sizes[(k + step) % 3];
             ASSERT_EQ(Spectrum(f, size), inOrder[3 * f + (k + step) % 3])
                 << "frame " << f << " size " << size << " at step " << step;
-            if (step % 4 == 1) ASSERT_NE(analyzer_->ReadSamples((f * 7) % kBlocks, 2048), nullptr);
+            if (step % 4 == 1) {
+                ASSERT_NE(analyzer_->ReadSamples((f * 7) % kBlocks, 2048), nullptr);
+            }
             if (step % 5 == 2) analyzer_->GetPeakLogMagnitude((f * 3) % kBlocks, 8192);
         }
         ++step;

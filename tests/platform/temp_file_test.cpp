@@ -99,5 +99,33 @@ TEST(TempFileTest, RefusesNegativeOffsets) {
     EXPECT_TRUE(file->Rewind());
 }
 
+// A full disk (the test budget) shows in the write that reaches the file: a large direct write,
+// or the flush of gathered small ones, comes up short and Error() names the reason; the file then
+// holds only what was stored.
+TEST(TempFileTest, FullDiskShowsInTheWriteThatReachesTheFile) {
+    struct Case {
+        std::size_t writeBytes;
+        int writes;
+    };
+    for (const Case c : {Case{200000, 1}, Case{1000, 300}}) {
+        auto file = TempFile::Create();
+        ASSERT_NE(file, nullptr);
+        SetTempFileWriteBudgetForTesting(100000);
+        const std::vector<char> data(c.writeBytes, 'x');
+        std::size_t taken = 0;
+        for (int i = 0; i < c.writes; ++i) taken += file->Write(data.data(), data.size());
+        const bool flushed = file->Flush();
+        SetTempFileWriteBudgetForTesting(-1);
+        EXPECT_FALSE(flushed && taken == c.writeBytes * c.writes) << c.writeBytes;
+        EXPECT_EQ(file->Error(), std::errc::no_space_on_device) << c.writeBytes;
+        EXPECT_LE(file->Size(), 100000) << c.writeBytes;
+    }
+    auto healthy = TempFile::Create();
+    ASSERT_NE(healthy, nullptr);
+    EXPECT_EQ(healthy->Write("abc", 3), 3u);
+    EXPECT_TRUE(healthy->Flush());
+    EXPECT_FALSE(healthy->Error());
+}
+
 }  // namespace
 }  // namespace pitchloom

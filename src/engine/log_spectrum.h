@@ -1,0 +1,76 @@
+// LogSpectrum: the stored bins of one log-magnitude spectrum, ln |X[k]|, with each logarithm taken
+// only when a pass reads it. Most passes read a few ranges of a spectrum, its peak or its smallest
+// values, and a logarithm costs more than the rest of a bin's work: a frame pays only for the bins
+// its passes read.
+//
+// Every value is LogMagnitude of the transform's bin, the same bits whichever way it is asked for.
+// The peak and the smallest values are found from the squared magnitudes, with a logarithm taken
+// only of the bins within a relative 1e-9 of the deciding one: a logarithm errs by far less than
+// the 5e-10 such a gap leaves between two log magnitudes, so the bins left out cannot change the
+// result.
+//
+// A spectrum served from a transform reads the transform's output area, which must stay unchanged
+// until the spectrum is served again or Complete() has taken every logarithm.
+#pragma once
+
+#include <complex>
+#include <memory>
+
+namespace pitchloom {
+
+class LogSpectrum {
+  public:
+    // Room for `bins` stored bins; Usable() tells whether the memory could be had.
+    explicit LogSpectrum(int bins);
+    bool Usable() const;
+
+    int Bins() const { return m_bins; }
+    // Serves ln |x[k]|, k = 0 ... Bins() - 1, from the transform's bins.
+    void ServeBins(const std::complex<double>* x);
+    // Serves the given log magnitudes (copied).
+    void ServeLogs(const double* logs);
+    // Serves a spectrum of digital silence: -infinity in every bin.
+    void ServeSilence();
+    // Takes every remaining logarithm, so that the transform's bins are no longer read.
+    void Complete();
+
+    // The first `count` (<= Bins()) log magnitudes.
+    const double* Prefix(int count);
+    const double* All() { return Prefix(m_bins); }
+    // The largest log magnitude over bins first ... last (first <= last) and in *bin the first bin
+    // holding it, exactly as the maximum search over those bins reports them.
+    double Peak(int first, int last, int* bin);
+    // The values at ranks firstRank ... firstRank + count - 1 of the first n log magnitudes in
+    // ascending order, exactly as a full sort ranks them (0 < count, firstRank + count <= n <=
+    // Bins()).
+    void Ranks(int n, int firstRank, int count, double* out);
+
+  private:
+    const double* Squared();
+    double LogAt(int k) const;
+    // How many of the bins k < n have a squared magnitude of at most `limit`.
+    int CountAtMost(int n, double limit) const;
+    // The bins k < n whose squared magnitude is at most `limit`, ordered by it (their count into
+    // m_keptCount).
+    const int* KeptInOrder(int n, double limit);
+    // A limit on the squared magnitudes of the bins k < n that at least `count` of them stay
+    // within, starting from the last spectrum's.
+    double LimitHolding(int n, int count);
+
+    int m_bins;
+    int m_ready = 0;  // the first m_ready log magnitudes are in m_logs
+    bool m_squaredReady = false;
+    const std::complex<double>* m_x = nullptr;
+    std::unique_ptr<double[]> m_logs;
+    std::unique_ptr<double[]> m_squared;
+    std::unique_ptr<double[]> m_scratch;
+    std::unique_ptr<int[]> m_keptBins;
+    std::unique_ptr<int[]> m_orderedBins;
+    int m_keptCount = 0;
+    std::unique_ptr<std::complex<double>[]> m_keptValues;
+    // The limit the smallest values of the last spectrum were looked for below: a first guess for
+    // the next one, since neighbouring frames have much the same noise.
+    double m_smallestHint = 0.0;
+};
+
+}  // namespace pitchloom

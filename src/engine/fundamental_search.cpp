@@ -307,14 +307,15 @@ double RefineByAutocorrelation(const AnalysisContext& context, int f, double r) 
     if (lagMax - lagMin <= 1 || lagMin < 1) {
         return r;
     }
+    // The middle N samples of the frame's 8192-sample window, (8192 - N) / 2 after its start: for
+    // an odd N these are the first N of the window of N + 1 samples centred like the frames.
+    const int N = std::min(4 * lagMax + 1, kWaveformWindow);
+    const int length = N % 2 == 1 ? N + 1 : N;
     // Without the waveform the spectral estimate stands.
-    const double* T =
-        context.analyzer ? context.analyzer->ReadSamples(f, kWaveformWindow) : nullptr;
-    if (T == nullptr) {
+    const double* window = context.analyzer ? context.analyzer->ReadSamples(f, length) : nullptr;
+    if (window == nullptr) {
         return r;
     }
-    const int N = std::min(4 * lagMax + 1, kWaveformWindow);
-    const double* window = T + (kWaveformWindow - N) / 2;
     std::vector<double> correlation(lagMax - lagMin + 1);
     CrossCorr(window, N, window, N, correlation.data(), lagMin, lagMax);
     int index = 0;

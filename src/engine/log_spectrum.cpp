@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <new>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "platform/dsp.h"
 #include "platform/log_magnitudes.h"
@@ -30,6 +35,23 @@ void LogsInFours(const std::complex<double>* x, int count, double* out) {
     for (int k = whole; k < count; ++k) out[k] = LogMagnitude(x[k]);
 }
 
+// Kept bins are put in order through this many buckets of squared magnitude, unless there are
+// more of them than a few per bucket.
+constexpr int kBuckets = 64;
+constexpr int kMostBucketed = 4 * kBuckets;
+
+// Sorts v[0 ... n-1] by `less`, moving each value down past the larger ones before it: quick for
+// values that are in order but for a few neighbours.
+template <typename T, typename Less>
+void InsertionSort(T* v, int n, Less less) {
+    for (int i = 1; i < n; ++i) {
+        const T value = v[i];
+        int j = i;
+        for (; j > 0 && less(value, v[j - 1]); --j) v[j] = v[j - 1];
+        v[j] = value;
+    }
+}
+
 // The next limit on squared magnitudes to try; from 0 (nothing above silence) to every bin.
 double Widened(double limit) {
     return limit > 0.0 ? limit * kWidening : std::numeric_limits<double>::max();
@@ -48,11 +70,15 @@ LogSpectrum::LogSpectrum(int bins)
       m_logs(Area<double>(bins)),
       m_squared(Area<double>(bins)),
       m_scratch(Area<double>(bins)),
+      m_keptBins(Area<int>(bins)),
+      m_orderedBins(Area<int>(bins)),
       m_keptValues(Area<std::complex<double>>(bins)) {
     if (m_logs) ServeSilence();
 }
 
-bool LogSpectrum::Usable() const { return m_logs && m_squared && m_scratch && m_keptValues; }
+bool LogSpectrum::Usable() const {
+    return m_logs && m_squared && m_scratch && m_keptBins && m_orderedBins && m_keptValues;
+}
 
 void LogSpectrum::ServeBins(const std::complex<double>* x) {
     m_x = x;
@@ -132,9 +158,22 @@ double LogSpectrum::Peak(int first, int last, int* bin) {
 
 int LogSpectrum::CountAtMost(int n, double limit) const {
     const double* squared = m_squared.get();
-    int count = 0;
-    for (int k = 0; k < n; ++k) count += squared[k] <= limit ? 1 : 0;
-    return count;
+    std::int64_t count = 0;
+    int k = 0;
+#ifdef __SSE2__
+    // Two bins at a time: a bin within the limit compares as all ones, that is -1.
+    const __m128d bound = _mm_set1_pd(limit);
+    __m128i counts = _mm_setzero_si128();
+    for (; k + 2 <= n; k += 2) {
+        const __m128d within = _mm_cmple_pd(_mm_loadu_pd(squared + k), bound);
+        counts = _mm_sub_epi64(counts, _mm_castpd_si128(within));
+    }
+    std::int64_t lanes[2];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes), counts);
+    count = lanes[0] + lanes[1];
+#endif
+    for (; k < n; ++k) count += squared[k] <= limit ? 1 : 0;
+    return static_cast<int>(count);
 }
 
 double LogSpectrum::LimitHolding(int n, int count) {
@@ -154,7 +193,46 @@ double LogSpectrum::LimitHolding(int n, int count) {
         limit = Widened(limit);
         kept = CountAtMost(n, limit);
     }
+    if (kept > most) {
+        // Far from the last spectrum's (the first one, or after a sudden change): the count-th
+        // smallest squared magnitude itself, and every bin a hair above it.
+        double* scratch = m_scratch.get();
+        std::copy(m_squared.get(), m_squared.get() + n, scratch);
+        std::nth_element(scratch, scratch + (count - 1), scratch + n);
+        limit = scratch[count - 1] + scratch[count - 1] * (2.0 * kCloseRelative);
+    }
     return limit;
+}
+
+const int* LogSpectrum::KeptInOrder(int n, double limit) {
+    const double* squared = m_squared.get();
+    int* bins = m_keptBins.get();
+    int kept = 0;
+    for (int k = 0; k < n; ++k) {
+        bins[kept] = k;
+        kept += squared[k] <= limit ? 1 : 0;
+    }
+    m_keptCount = kept;
+    const auto bySquared = [squared](int a, int b) { return squared[a] < squared[b]; };
+    if (kept > kMostBucketed) {
+        std::sort(bins, bins + kept, bySquared);
+        return bins;
+    }
+    // With no squared magnitude above 0, all are equal and in order.
+    if (!(limit > 0.0)) return bins;
+    // Buckets over [0, limit] by squared magnitude, then an insertion sort that has only the
+    // values within a bucket to order.
+    const double scale = kBuckets / limit;
+    const auto bucket = [&](int bin) {
+        return std::min(static_cast<int>(squared[bin] * scale), kBuckets - 1);
+    };
+    int starts[kBuckets + 1] = {};
+    for (int j = 0; j < kept; ++j) ++starts[bucket(bins[j]) + 1];
+    for (int b = 0; b < kBuckets; ++b) starts[b + 1] += starts[b];
+    int* ordered = m_orderedBins.get();
+    for (int j = 0; j < kept; ++j) ordered[starts[bucket(bins[j])]++] = bins[j];
+    InsertionSort(ordered, kept, bySquared);
+    return ordered;
 }
 
 void LogSpectrum::Ranks(int n, int firstRank, int count, double* out) {
@@ -165,17 +243,16 @@ void LogSpectrum::Ranks(int n, int firstRank, int count, double* out) {
         std::copy(logs + firstRank, logs + wanted, out);
         return;
     }
-    const double* squared = Squared();
+    Squared();
     double limit = LimitHolding(n, wanted);
     for (;;) {
-        // The logarithms of the bins up to the limit, in order.
-        int kept = 0;
-        for (int k = 0; k < n; ++k) {
-            m_keptValues[kept] = m_x[k];
-            kept += squared[k] <= limit ? 1 : 0;
-        }
+        // The logarithms of the bins up to the limit, in the order of their squared magnitudes:
+        // nearly always their own order already, which the insertion sort only confirms.
+        const int* ordered = KeptInOrder(n, limit);
+        const int kept = m_keptCount;
+        for (int j = 0; j < kept; ++j) m_keptValues[j] = m_x[ordered[j]];
         LogsInFours(m_keptValues.get(), kept, logs);
-        std::sort(logs, logs + kept);
+        InsertionSort(logs, kept, [](double a, double b) { return a < b; });
         // The bins above the limit have larger logarithms than every value wanted only when the
         // largest of them lies clearly below the limit's; otherwise the limit is widened.
         if (limit == std::numeric_limits<double>::max() ||

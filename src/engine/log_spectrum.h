@@ -50,6 +50,9 @@ class LogSpectrum {
     double LogAt(int k) const;
     // How many of the bins k < n have a squared magnitude of at most `limit`.
     int CountAtMost(int n, double limit) const;
+    // The bins k < n whose squared magnitude is at most `limit`, ordered by it (their count into
+    // m_keptCount).
+    const int* KeptInOrder(int n, double limit);
     // A limit on the squared magnitudes of the bins k < n that at least `count` of them stay
     // within, starting from the last spectrum's.
     double LimitHolding(int n, int count);
@@ -61,6 +64,9 @@ class LogSpectrum {
     std::unique_ptr<double[]> m_logs;
     std::unique_ptr<double[]> m_squared;
     std::unique_ptr<double[]> m_scratch;
+    std::unique_ptr<int[]> m_keptBins;
+    std::unique_ptr<int[]> m_orderedBins;
+    int m_keptCount = 0;
     std::unique_ptr<std::complex<double>[]> m_keptValues;
     // The limit the smallest values of the last spectrum were looked for below: a first guess for
     // the next one, since neighbouring frames have much the same noise.

@@ -59,10 +59,13 @@ class FakeSpectrumAnalyzer : public SpectrumAnalyzer {
         if (length == 2048) {
             return Serve(frames[frame].samples2048);
         }
-        if (length == 8192) {
-            return Serve(frames[frame].samples8192);
+        if (length < 0 || length > 8192) {
+            return nullptr;
         }
-        return nullptr;
+        // Any other window is the middle of the 8192 samples, centred like the frames.
+        const std::vector<double>& all = frames[frame].samples8192;
+        const int first = (8192 - 512) / 2 - (length - 512) / 2;
+        return Serve(std::vector<double>(all.begin() + first, all.begin() + first + length));
     }
     double GetBlockLevel(int frame) override {
         return frame < static_cast<int>(frames.size()) ? frames[frame].blockLevel : 0.0;

@@ -145,6 +145,7 @@ class LanguageTest : public QObject {
     void systemSpeaksKorean();
     void koreanSystemStartsInKorean();
     void storedEnglishStartsInEnglish();
+    void englishChosenAtTheFirstStartTakesEffectAtOnce();
     void preferenceSwitchesTheRunningProgramBothWays();
     void failedJobKeepsItsMessageAndHelpTopicThroughSwitches();
     void dialogsOpenedAfterASwitchSpeakItsLanguage();
@@ -174,6 +175,18 @@ void LanguageTest::koreanSystemStartsInKorean() {
 void LanguageTest::storedEnglishStartsInEnglish() {
     test::WriteSettings({{QStringLiteral("Option/LCID"), kEnglish}});
     PitchloomApplication app(QStringLiteral("language-english"));
+    QVERIFY(app.InitInstance({}));
+    QueueJobsInEveryState(app);
+    CheckWindows(app, English());
+}
+
+void LanguageTest::englishChosenAtTheFirstStartTakesEffectAtOnce() {
+    test::WriteSettings({{QStringLiteral("Option/ShowPreference"), 1}});
+    test::AnswerNextDialog([](QWidget* dialog) {
+        dialog->findChild<QComboBox*>(QStringLiteral("language"))->setCurrentIndex(0);
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    });
+    PitchloomApplication app(QStringLiteral("language-first-start"));
     QVERIFY(app.InitInstance({}));
     QueueJobsInEveryState(app);
     CheckWindows(app, English());

@@ -83,7 +83,7 @@ bool LogSpectrum::Usable() const {
 void LogSpectrum::ServeBins(const std::complex<double>* x) {
     m_x = x;
     m_ready = 0;
-    m_squaredReady = false;
+    m_squaredReady = 0;
 }
 
 void LogSpectrum::ServeLogs(const double* logs) {
@@ -114,11 +114,9 @@ const double* LogSpectrum::Prefix(int count) {
     return m_logs.get();
 }
 
-const double* LogSpectrum::Squared() {
-    if (!m_squaredReady) {
-        for (int k = 0; k < m_bins; ++k) m_squared[k] = SquaredMagnitude(m_x[k]);
-        m_squaredReady = true;
-    }
+const double* LogSpectrum::Squared(int count) {
+    for (int k = m_squaredReady; k < count; ++k) m_squared[k] = SquaredMagnitude(m_x[k]);
+    m_squaredReady = std::max(m_squaredReady, count);
     return m_squared.get();
 }
 
@@ -132,7 +130,7 @@ double LogSpectrum::Peak(int first, int last, int* bin) {
         return value;
     }
     // The largest squared magnitude in four independent lanes; every value is finite.
-    const double* squared = Squared();
+    const double* squared = Squared(last + 1);
     double lane[4] = {0.0, 0.0, 0.0, 0.0};
     int k = first;
     for (; k + 4 <= last + 1; k += 4) {
@@ -243,7 +241,7 @@ void LogSpectrum::Ranks(int n, int firstRank, int count, double* out) {
         std::copy(logs + firstRank, logs + wanted, out);
         return;
     }
-    Squared();
+    Squared(n);
     double limit = LimitHolding(n, wanted);
     for (;;) {
         // The logarithms of the bins up to the limit, in the order of their squared magnitudes:

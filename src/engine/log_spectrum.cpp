@@ -37,8 +37,8 @@ void LogsInFours(const std::complex<double>* x, int count, double* out) {
 
 // Kept bins are put in order through this many buckets of squared magnitude, unless there are
 // more of them than a few per bucket.
-constexpr int kBuckets = 64;
-constexpr int kMostBucketed = 4 * kBuckets;
+constexpr int kBuckets = 128;
+constexpr int kMostBucketed = 2 * kBuckets;
 
 // Sorts v[0 ... n-1] by `less`, moving each value down past the larger ones before it: quick for
 // values that are in order but for a few neighbours.
@@ -140,15 +140,32 @@ double LogSpectrum::Peak(int first, int last, int* bin) {
     const double largest = std::max({lane[0], lane[1], lane[2], lane[3]});
     const double threshold = largest - largest * kCloseRelative;
 
+    // The first of the close bins with the largest logarithm.
     double best = -std::numeric_limits<double>::infinity();
     int bestBin = -1;
-    for (k = first; k <= last; ++k) {
-        if (squared[k] < threshold) continue;
-        const double value = LogAt(k);
+    const auto consider = [&](int close) {
+        const double value = LogAt(close);
         if (bestBin < 0 || value > best) {
             best = value;
-            bestBin = k;
+            bestBin = close;
         }
+    };
+    k = first;
+#ifdef __SSE2__
+    // Four bins at a time: nearly always none of them is close.
+    const __m128d bound = _mm_set1_pd(threshold);
+    for (; k + 4 <= last + 1; k += 4) {
+        const int low = _mm_movemask_pd(_mm_cmpge_pd(_mm_loadu_pd(squared + k), bound));
+        const int high = _mm_movemask_pd(_mm_cmpge_pd(_mm_loadu_pd(squared + k + 2), bound));
+        const int close = low | high << 2;
+        if (close == 0) continue;
+        for (int j = 0; j < 4; ++j) {
+            if (close >> j & 1) consider(k + j);
+        }
+    }
+#endif
+    for (; k <= last; ++k) {
+        if (squared[k] >= threshold) consider(k);
     }
     *bin = bestBin;
     return best;

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 
 #include "app/dialogs/app_windows.h"
+#include "app/dialogs/dialog_texts.h"
 #include "app/main_window.h"
 #include "job/string_table.h"
 #include "joblist/conversion_list_model.h"
@@ -14,7 +15,8 @@ namespace pitchloom {
 
 namespace {
 
-constexpr char kRunningMessage[] = "Tonquill Pitchloom is running";
+constexpr char kRunningMessage[] =
+    QT_TRANSLATE_NOOP("Application", "Tonquill Pitchloom is running");
 
 QString& StartupFolderStore() {
     static QString folder = QDir::currentPath();
@@ -36,16 +38,17 @@ PitchloomApplication::~PitchloomApplication() {
 }
 
 bool PitchloomApplication::InitInstance(const QStringList& arguments) {
+    // The language is settled first, so that a second start tells the user in it.
+    m_settings = std::make_unique<QtSettingsStore>();
+    m_language.Choose(*m_settings);
     if (!m_instance.Claim()) {
-        QMessageBox running(QMessageBox::NoIcon, QString::fromLatin1(StringText(kStrAppTitle)),
+        QMessageBox running(QMessageBox::NoIcon, TableText(kStrAppTitle),
                             QCoreApplication::translate("Application", kRunningMessage),
                             QMessageBox::Ok);
         running.exec();
         m_instance.HandOver(arguments);
         return false;
     }
-    m_settings = std::make_unique<QtSettingsStore>();
-    m_language.Choose(*m_settings);
     m_list = std::make_unique<ConversionListModel>(*m_settings);
     m_window = std::make_unique<MainWindow>(*m_settings, *m_list, &m_language);
     QObject::connect(&m_instance, &SingleInstance::activationRequested, m_window.get(),
@@ -62,9 +65,8 @@ bool PitchloomApplication::InitInstance(const QStringList& arguments) {
 
 void PitchloomApplication::ShowFirstStartDialogs() {
     if (m_settings->IsSet(settings::kShowPreference)) {
-        if (ShowPreferenceDialog(m_window.get(), *m_settings, m_language.translationAvailable()) &&
-            m_language.Reload(*m_settings)) {
-            m_window->Retranslate();
+        if (ShowPreferenceDialog(m_window.get(), *m_settings, m_language.translationAvailable())) {
+            m_window->ReloadLanguage();
         }
         m_settings->Write(settings::kShowPreference, 0);
     } else if (m_settings->IsSet(settings::kShowTips)) {

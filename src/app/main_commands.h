@@ -2,6 +2,7 @@
 // them. The main menu and the view's context menu carry the same actions, made from this table.
 #pragma once
 
+#include <QtGlobal>
 #include <array>
 
 namespace pitchloom {
@@ -38,29 +39,46 @@ struct CommandEntry {
 };
 
 inline constexpr std::array<CommandEntry, 16> kCommands{{
-    {Command::OpenFile, MenuGroup::File, "&Open File...\tCtrl+O", "Ctrl+O", false, false},
-    {Command::EmptyList, MenuGroup::File, "&Empty List\tCtrl+E", "Ctrl+E", false, false},
-    {Command::Exit, MenuGroup::File, "E&xit", "", false, true},
-    {Command::StartPause, MenuGroup::Convert, "&Start\tSPACE", "Space", false, false},
-    {Command::Cancel, MenuGroup::Convert, "Ca&ncel", "", false, false},
-    {Command::ConvertingList, MenuGroup::View, "Converting &List\tCtrl+L", "Ctrl+L", true, false},
-    {Command::AlwaysOnTop, MenuGroup::View, "Always on &Top", "", true, false},
-    {Command::MidiOption, MenuGroup::Options, "&MIDI Option...\tCtrl+M", "Ctrl+M", false, false},
-    {Command::Preference, MenuGroup::Options, "&Preference...\tCtrl+P", "Ctrl+P", false, false},
-    {Command::Help, MenuGroup::Help, "&Help...\tF1", "F1", false, false},
-    {Command::TipOfTheDay, MenuGroup::Help, "&Tip of the Day...", "", false, false},
-    {Command::OnlineInformation, MenuGroup::Help, "Online &Information...", "", false, true},
-    {Command::OnlineFaq, MenuGroup::Help, "Online &FAQ...", "", false, false},
-    {Command::OnlineForum, MenuGroup::Help, "Online &User's Forum...", "", false, false},
-    {Command::OnlineCheckUpdate, MenuGroup::Help, "Online &Check Update...", "", false, false},
-    {Command::About, MenuGroup::Help, "&About Tonquill Pitchloom...", "", false, true},
+    {Command::OpenFile, MenuGroup::File, QT_TRANSLATE_NOOP("MainMenu", "&Open File...\tCtrl+O"),
+     "Ctrl+O", false, false},
+    {Command::EmptyList, MenuGroup::File, QT_TRANSLATE_NOOP("MainMenu", "&Empty List\tCtrl+E"),
+     "Ctrl+E", false, false},
+    {Command::Exit, MenuGroup::File, QT_TRANSLATE_NOOP("MainMenu", "E&xit"), "", false, true},
+    {Command::StartPause, MenuGroup::Convert, QT_TRANSLATE_NOOP("MainMenu", "&Start\tSPACE"),
+     "Space", false, false},
+    {Command::Cancel, MenuGroup::Convert, QT_TRANSLATE_NOOP("MainMenu", "Ca&ncel"), "", false,
+     false},
+    {Command::ConvertingList, MenuGroup::View,
+     QT_TRANSLATE_NOOP("MainMenu", "Converting &List\tCtrl+L"), "Ctrl+L", true, false},
+    {Command::AlwaysOnTop, MenuGroup::View, QT_TRANSLATE_NOOP("MainMenu", "Always on &Top"), "",
+     true, false},
+    {Command::MidiOption, MenuGroup::Options,
+     QT_TRANSLATE_NOOP("MainMenu", "&MIDI Option...\tCtrl+M"), "Ctrl+M", false, false},
+    {Command::Preference, MenuGroup::Options,
+     QT_TRANSLATE_NOOP("MainMenu", "&Preference...\tCtrl+P"), "Ctrl+P", false, false},
+    {Command::Help, MenuGroup::Help, QT_TRANSLATE_NOOP("MainMenu", "&Help...\tF1"), "F1", false,
+     false},
+    {Command::TipOfTheDay, MenuGroup::Help, QT_TRANSLATE_NOOP("MainMenu", "&Tip of the Day..."), "",
+     false, false},
+    {Command::OnlineInformation, MenuGroup::Help,
+     QT_TRANSLATE_NOOP("MainMenu", "Online &Information..."), "", false, true},
+    {Command::OnlineFaq, MenuGroup::Help, QT_TRANSLATE_NOOP("MainMenu", "Online &FAQ..."), "",
+     false, false},
+    {Command::OnlineForum, MenuGroup::Help,
+     QT_TRANSLATE_NOOP("MainMenu", "Online &User's Forum..."), "", false, false},
+    {Command::OnlineCheckUpdate, MenuGroup::Help,
+     QT_TRANSLATE_NOOP("MainMenu", "Online &Check Update..."), "", false, false},
+    {Command::About, MenuGroup::Help, QT_TRANSLATE_NOOP("MainMenu", "&About Tonquill Pitchloom..."),
+     "", false, true},
 }};
 
 // The Start command's text while the engine runs paused, and while it runs.
-inline constexpr char kResumeText[] = "&Resume\tSPACE";
-inline constexpr char kPauseText[] = "&Pause\tSPACE";
+inline constexpr char kResumeText[] = QT_TRANSLATE_NOOP("MainMenu", "&Resume\tSPACE");
+inline constexpr char kPauseText[] = QT_TRANSLATE_NOOP("MainMenu", "&Pause\tSPACE");
 
-inline constexpr std::array<const char*, 5> kMenuTitles{"&File", "&Convert", "&View", "&Options",
-                                                        "&Help"};
+inline constexpr std::array<const char*, 5> kMenuTitles{
+    QT_TRANSLATE_NOOP("MainMenu", "&File"), QT_TRANSLATE_NOOP("MainMenu", "&Convert"),
+    QT_TRANSLATE_NOOP("MainMenu", "&View"), QT_TRANSLATE_NOOP("MainMenu", "&Options"),
+    QT_TRANSLATE_NOOP("MainMenu", "&Help")};
 
 }  // namespace pitchloom

@@ -114,7 +114,17 @@ void MainWindow::CreateMenus() {
     }
 }
 
-void MainWindow::Retranslate() {
+bool MainWindow::ReloadLanguage() {
+    if (m_language == nullptr) return false;
+    // Status texts are matched against the language still in use, so they are read before it
+    // changes and set again afterwards from the strings found.
+    const std::vector<int> statusIds = m_list.StatusIds();
+    if (!m_language->Reload(m_settings)) return false;
+    Retranslate(statusIds);
+    return true;
+}
+
+void MainWindow::Retranslate(const std::vector<int>& statusIds) {
     setWindowTitle(QCoreApplication::translate(kStringTableContext, StringText(kStrAppTitle)));
     for (const CommandEntry& entry : kCommands) {
         m_actions[entry.command]->setText(MenuText(entry.text));
@@ -122,7 +132,7 @@ void MainWindow::Retranslate() {
     for (const auto& [group, menu] : m_menus) {
         menu->setTitle(MenuText(kMenuTitles[static_cast<int>(group)]));
     }
-    m_list.RetranslateTexts();
+    m_list.RefreshTexts(statusIds);
     if (auto* list = qobject_cast<CConvertingListDlg*>(m_listWindow)) {
         list->RetranslateTexts();
     } else if (m_listWindow != nullptr) {
@@ -216,8 +226,8 @@ void MainWindow::OpenFile() {
     const QString recent = QString::fromStdString(m_settings.Read(
         settings::kRecentWavePath,
         (StartupFolder() + QString::fromLatin1(settings::kWaveSampleFolder)).toStdString()));
-    const QStringList files = QFileDialog::getOpenFileNames(this, MenuText("Open"), recent,
-                                                            MenuText("Wave Files (*.wav *.WAV)"));
+    const QStringList files =
+        QFileDialog::getOpenFileNames(this, tr("Open"), recent, tr("Wave Files (*.wav *.WAV)"));
     if (files.isEmpty()) return;
     if (m_settings.IsSet(settings::kShowAtFileOpen) && !ShowMidiOptionDialog(this, m_settings)) {
         return;
@@ -244,9 +254,9 @@ void MainWindow::AddWaveFiles(const QStringList& paths, bool askOptions) {
 
 void MainWindow::EmptyList() {
     if (m_list.CountAll() == 0) return;
-    const auto answer = QMessageBox::question(
-        this, MenuText("Question"), MenuText("Do you want to remove all items in the list ?"),
-        QMessageBox::Yes | QMessageBox::No);
+    const auto answer = QMessageBox::question(this, tr("Question"),
+                                              tr("Do you want to remove all items in the list ?"),
+                                              QMessageBox::Yes | QMessageBox::No);
     if (answer == QMessageBox::Yes) m_list.RemoveAll();
 }
 
@@ -269,7 +279,7 @@ void MainWindow::EditPreference() {
                               m_language != nullptr && m_language->translationAvailable())) {
         return;
     }
-    if (m_language != nullptr && m_language->Reload(m_settings)) Retranslate();
+    ReloadLanguage();
     m_view->ReadPlaybackSetting(m_session->IsConverting(), m_session->IsPaused());
 }
 

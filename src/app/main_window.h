@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "app/main_commands.h"
 
@@ -43,8 +44,10 @@ class MainWindow final : public QMainWindow {
     void AddWaveFiles(const QStringList& paths, bool askOptions);
     // Brings the window forward (restored if minimised) and, above it, its open dialog.
     void Activate();
-    // Re-reads every text after a change of language.
-    void Retranslate();
+    // After the Preference dialog: when the stored language differs from the one in use, switches
+    // to it and re-reads every text of the main window, its menus, the list window and the list's
+    // rows. Returns whether the language changed.
+    bool ReloadLanguage();
 
     QAction* action(Command command) const { return m_actions.at(command); }
     // Brings every command's enabled state, check mark and text up to date.
@@ -74,6 +77,7 @@ class MainWindow final : public QMainWindow {
     void OpenOnlinePage(Command command);
     bool AnyRowPending() const;
     void FixFrameSize();
+    void Retranslate(const std::vector<int>& statusIds);
 
     SettingsStore& m_settings;
     ConversionListModel& m_list;

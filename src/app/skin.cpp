@@ -362,44 +362,7 @@ void DrawFace(QPainter& p, SkinImage image) {
                                                : ButtonLook::Normal);
 }
 
-void DrawProgramIcon(QPainter& p, qreal size) {
-    p.scale(size / 64.0, size / 64.0);
-    QLinearGradient body(0, 0, 0, 64);
-    body.setColorAt(0.0, kPanelTop);
-    body.setColorAt(1.0, kPanelBottom);
-    p.setPen(QPen(kPanelEdge, 2));
-    p.setBrush(body);
-    p.drawRoundedRect(QRectF(3, 3, 58, 58), 13, 13);
-    QPainterPath wave;
-    wave.moveTo(10, 40);
-    for (qreal x = 10; x <= 34; x += 0.5) {
-        wave.lineTo(x, 40 - 9.0 * (1.0 - (x - 10) / 30.0) * std::sin((x - 10) * 0.75));
-    }
-    p.setPen(QPen(kAccentDark, 3.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(wave);
-    p.setPen(Qt::NoPen);
-    p.setBrush(kInk);
-    p.drawRoundedRect(QRectF(36, 30, 9, 5), 2.5, 2.5);
-    p.drawRoundedRect(QRectF(46, 22, 9, 5), 2.5, 2.5);
-    p.drawRoundedRect(QRectF(41, 40, 12, 5), 2.5, 2.5);
-}
-
 }  // namespace
-
-QIcon Skin::ProgramIcon() {
-    QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        DrawProgramIcon(painter, size);
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
-}
 
 SkinImage Skin::AnimationFrame(int counter) {
     return static_cast<SkinImage>(static_cast<int>(SkinImage::Frame1) + counter % kAnimationFrames);

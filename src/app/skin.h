@@ -7,7 +7,6 @@
 // (view_layout.h) out of these images, so the skin alone decides how anything looks.
 #pragma once
 
-#include <QIcon>
 #include <QPixmap>
 #include <QRect>
 #include <map>
@@ -36,8 +35,6 @@ class Skin {
 
     // The frame of the activity icon for animation counter 0, 1 or 2.
     static SkinImage AnimationFrame(int counter);
-    // The program's icon: a sung wave turning into note blocks, on the face's colours.
-    static QIcon ProgramIcon();
 
   private:
     std::map<std::pair<int, int>, QPixmap> m_images;  // (image, ratio x 100) -> image

@@ -192,7 +192,8 @@ constexpr StringEntry kStrings[] = {
     {57556, QT_TRANSLATE_NOOP("StringTable", "126 Helicopter")},
     {57557, QT_TRANSLATE_NOOP("StringTable", "127 Applause")},
     {57558, QT_TRANSLATE_NOOP("StringTable", "128 Gun Shot")},
-    {57559, QT_TRANSLATE_NOOP("StringTable", " Created by Tonquill Pitchloom v1.0. Creator:")},
+    // Written into every MIDI file, so never translated.
+    {57559, " Created by Tonquill Pitchloom v1.0. Creator:"},
     {57560, kMakerAddressText},
     {57561, QT_TRANSLATE_NOOP("StringTable", "MIDI file open failure")},
     {57562, QT_TRANSLATE_NOOP("StringTable", "MIDI file read failure")},

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "job/instrument_names.h"
 #include "job/row_value.h"
 #include "job/settings_keys.h"
 #include "job/string_table.h"
@@ -31,6 +32,27 @@ QString Translated(int id) {
 }
 
 QString InstrumentText(int program) { return Translated(kStrFirstInstrument + program); }
+
+// The string of a status word; a failed row's text is its error's string instead.
+int StatusWordId(ConversionListModel::RowStatus status) {
+    switch (status) {
+        case ConversionListModel::RowStatus::Waiting:
+            return kStrWaiting;
+        case ConversionListModel::RowStatus::Converting:
+            return kStrConverting;
+        case ConversionListModel::RowStatus::Done:
+            return kStrDone;
+        case ConversionListModel::RowStatus::Paused:
+            return kStrPaused;
+        case ConversionListModel::RowStatus::Failed:
+            break;
+    }
+    return kStrNone;
+}
+
+// The strings a status text may be, by the row's status image.
+constexpr int kFirstStatusWord = kStrWaiting;
+constexpr int kLastStatusWord = kStrPaused;
 
 // File names as the file system spells them, and back.
 std::string FileSystemText(const QString& text) { return QFile::encodeName(text).toStdString(); }
@@ -94,21 +116,9 @@ QString ConversionListModel::Text(int row, int column) const {
         case kWaveFileColumn:
             return r.waveName;
         case kStatusColumn:
-            switch (r.status) {
-                case RowStatus::Waiting:
-                    return Translated(kStrWaiting);
-                case RowStatus::Converting:
-                    return Translated(kStrConverting);
-                case RowStatus::Done:
-                    return Translated(kStrDone);
-                case RowStatus::Paused:
-                    return Translated(kStrPaused);
-                case RowStatus::Failed:
-                    return Translated(r.errorTextId);
-            }
-            return {};
+            return r.statusText;
         case kInstrumentColumn:
-            return InstrumentText(r.shownProgram);
+            return r.instrumentText;
         case kMidiFileColumn:
             return r.midiName;
         case kWaveFilePathColumn:
@@ -161,7 +171,8 @@ bool ConversionListModel::AddWaveFile(const QString& path) {
         return false;
     }
     const ConversionJob defaults = LoadDefaultOptions();
-    row.shownProgram = defaults.options.Instrument;
+    SetRowStatus(row, RowStatus::Waiting, kStrWaiting);
+    ShowProgram(row, defaults.options.Instrument);
     const int index = CountAll();
     row.value = MakeRowValue(index, defaults.options);
     beginInsertRows(QModelIndex(), index, index);
@@ -187,7 +198,7 @@ int ConversionListModel::GetNextWaitingJob(ConversionJob& job) {
             job.waveName = FileSystemText(r.waveName);
             job.waveFolder = FileSystemText(r.waveFolder);
             job.options = UnpackOptions(r.value);
-            job.instrumentName = InstrumentText(job.options.Instrument).toStdString();
+            job.instrumentName = std::string(InstrumentName(job.options.Instrument));
             return row;
         }
     }
@@ -197,7 +208,7 @@ int ConversionListModel::GetNextWaitingJob(ConversionJob& job) {
 ConversionJob ConversionListModel::LoadDefaultOptions() {
     ConversionJob job;
     job.options = ReadDefaultMidiOptions(m_settings);
-    job.instrumentName = InstrumentText(job.options.Instrument).toStdString();
+    job.instrumentName = std::string(InstrumentName(job.options.Instrument));
     return job;
 }
 
@@ -207,7 +218,7 @@ void ConversionListModel::SetCurrentStatus(std::initializer_list<RowStatus> from
     }
     Row& r = m_rows[m_currentRow];
     if (std::find(from.begin(), from.end(), r.status) != from.end()) {
-        r.status = to;
+        SetRowStatus(r, to, StatusWordId(to));
         RowChanged(m_currentRow);
     }
 }
@@ -228,7 +239,7 @@ void ConversionListModel::SetDone(const std::string& folder, const std::string& 
         Row& r = m_rows[m_currentRow];
         r.midiName = FromFileSystem(name);
         r.midiFolder = FromFileSystem(folder);
-        r.status = RowStatus::Done;
+        SetRowStatus(r, RowStatus::Done, kStrDone);
         RowChanged(m_currentRow);
     }
     m_runState = kRunIdle;
@@ -237,8 +248,7 @@ void ConversionListModel::SetDone(const std::string& folder, const std::string& 
 void ConversionListModel::SetError(int textId) {
     if (m_currentRow >= 0 && m_currentRow < CountAll() &&
         m_rows[m_currentRow].status == RowStatus::Converting) {
-        m_rows[m_currentRow].errorTextId = textId;
-        m_rows[m_currentRow].status = RowStatus::Failed;
+        SetRowStatus(m_rows[m_currentRow], RowStatus::Failed, textId);
         RowChanged(m_currentRow);
     }
     m_runState = kRunIdle;
@@ -486,12 +496,12 @@ std::vector<InstrumentChangeResult> ConversionListModel::ChangeInstrument(const 
         MidiOptions options = UnpackOptions(r.value);
         options.Instrument = program;
         if (r.status == RowStatus::Waiting) {
-            r.shownProgram = program;
+            ShowProgram(r, program);
         } else {
             InstrumentChangeResult result =
                 ChangeMidiInstrument(FileSystemText(r.midiFolder + r.midiName), program);
             if (result.Succeeded()) {
-                r.shownProgram = program;
+                ShowProgram(r, program);
             } else {
                 failures.push_back(std::move(result));
             }
@@ -514,18 +524,77 @@ bool ConversionListModel::ChangeOptions(const QList<int>& rows, const MidiOption
     for (const int row : SortedRows(rows)) {
         Row& r = m_rows[row];
         r.value = MakeRowValue(row, options);
-        r.shownProgram = UnpackOptions(r.value).Instrument;
+        ShowProgram(r, UnpackOptions(r.value).Instrument);
         RowChanged(row);
     }
     emit jobsChanged();
     return true;
 }
 
-void ConversionListModel::RetranslateTexts() {
-    if (!m_rows.empty()) {
-        emit dataChanged(index(0, 0), index(CountAll() - 1, kColumnCount - 1));
+void ConversionListModel::SetRowStatus(Row& r, RowStatus status, int textId) {
+    r.status = status;
+    r.statusText = Translated(textId);
+}
+
+void ConversionListModel::ShowProgram(Row& r, int program) {
+    r.shownProgram = program;
+    r.instrumentText = InstrumentText(program);
+}
+
+int ConversionListModel::GetStatusId(int row) const {
+    if (row < 0 || row >= CountAll()) {
+        return -1;
     }
+    const Row& r = m_rows[row];
+    const bool failed = Image(row, kStatusColumn) == kFailedImage;
+    const int first = failed ? kStrFirstErrorText : kFirstStatusWord;
+    const int last = failed ? kStrLastErrorText : kLastStatusWord;
+    for (int id = first; id <= last; ++id) {
+        if (Translated(id) == r.statusText) {
+            return id;
+        }
+    }
+    return -1;
+}
+
+void ConversionListModel::SetStatusText(int row, int id) {
+    if (row < 0 || row >= CountAll()) {
+        return;
+    }
+    m_rows[row].statusText = Translated(id).left(kMaxStatusTextLength);
+    emit dataChanged(index(row, kStatusColumn), index(row, kStatusColumn));
+}
+
+void ConversionListModel::RefreshInstrumentText(int row) {
+    if (row < 0 || row >= CountAll()) {
+        return;
+    }
+    // The column keeps naming the program it named: a done job whose file could not be changed
+    // still shows the instrument its file has.
+    ShowProgram(m_rows[row], m_rows[row].shownProgram);
+    emit dataChanged(index(row, kInstrumentColumn), index(row, kInstrumentColumn));
+}
+
+void ConversionListModel::RefreshHeaders() {
     emit headerDataChanged(Qt::Horizontal, 0, kColumnCount - 1);
+    emit sortIndicatorChanged();
+}
+
+std::vector<int> ConversionListModel::StatusIds() const {
+    std::vector<int> ids;
+    ids.reserve(m_rows.size());
+    for (int row = 0; row < CountAll(); ++row) {
+        ids.push_back(GetStatusId(row));
+    }
+    return ids;
+}
+
+void ConversionListModel::RefreshTexts(const std::vector<int>& statusIds) {
+    for (int row = 0; row < CountAll() && row < static_cast<int>(statusIds.size()); ++row) {
+        SetStatusText(row, statusIds[row]);
+        RefreshInstrumentText(row);
+    }
+    RefreshHeaders();
 }
 
 }  // namespace pitchloom

@@ -22,10 +22,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "job/conversion_job.h"
 #include "conversion/conversion_job_list.h"
-#include "midi/midi_instrument_change.h"
 #include "conversion/settings_store.h"
+#include "job/conversion_job.h"
+#include "midi/midi_instrument_change.h"
 
 namespace pitchloom {
 
@@ -141,8 +141,25 @@ class ConversionListModel final : public QAbstractTableModel, public ConversionJ
     // Gives every selected row these options (the settings are not written). False when refused.
     bool ChangeOptions(const QList<int>& rows, const MidiOptions& options);
 
-    // Re-reads every text (after a change of language).
-    void RetranslateTexts();
+    // The language switch. Status texts are kept as shown, in the language they were set in, so
+    // a switch first collects each row's string with StatusIds() (which compares against the
+    // texts of the language still in use), then changes the language, then RefreshTexts().
+    //
+    // The status text's string: for a failed row the first error string (57362-57369) whose text
+    // it is, otherwise the first status word (57388-57391); -1 when none is.
+    int GetStatusId(int row) const;
+    // Sets the status text to string id in the language now in use (cut to 127 characters; an id
+    // without a string gives an empty text). The row's status itself does not change.
+    void SetStatusText(int row, int id);
+    // Re-reads the Instrument column's name in the language now in use.
+    void RefreshInstrumentText(int row);
+    // Re-reads the column titles and re-applies the sort mark.
+    void RefreshHeaders();
+    // GetStatusId of every row, in row order.
+    std::vector<int> StatusIds() const;
+    // SetStatusText with the ids collected before the switch, RefreshInstrumentText for every row,
+    // then RefreshHeaders.
+    void RefreshTexts(const std::vector<int>& statusIds);
 
   signals:
     // The rows changed in a way that may change the next job or the counts.
@@ -157,11 +174,17 @@ class ConversionListModel final : public QAbstractTableModel, public ConversionJ
         QString midiName;
         QString midiFolder;
         RowStatus status = RowStatus::Waiting;
-        int errorTextId = 0;   // the status text of a failed row
+        QString statusText;    // as shown, in the language it was set in
         int shownProgram = 0;  // the program named in the Instrument column
+        QString instrumentText;
         std::uint32_t value = 0;
     };
 
+    // The longest status text a row keeps.
+    static constexpr int kMaxStatusTextLength = 127;
+
+    static void SetRowStatus(Row& r, RowStatus status, int textId);
+    static void ShowProgram(Row& r, int program);
     void SetCurrentStatus(std::initializer_list<RowStatus> from, RowStatus to);
     void RowChanged(int row);
     void RemoveRowAt(int row);

@@ -408,6 +408,41 @@ TEST_F(ListTest, ChangeInstrumentPatchesDoneFilesAndRenamesWaitingRows) {
     EXPECT_NE(bytes.find("\xC0\x29"), std::string::npos) << "program change to 41";
 }
 
+// The language switch's operations: each row's status text back to its string, a status text
+// set by string, and the Instrument column re-read for the program it names.
+TEST_F(ListTest, StatusTextsMapBackToTheirStringsAndAreSetByString) {
+    MakeRows("WDFCP", 4);
+    const std::vector<int> ids{kStrWaiting, kStrDone, kStrNotWaveFile, kStrConverting, kStrPaused};
+    EXPECT_EQ(m_model.StatusIds(), ids);
+    EXPECT_EQ(m_model.GetStatusId(-1), -1);
+    EXPECT_EQ(m_model.GetStatusId(5), -1);
+
+    // A failed row's text is looked for among the error strings only, the others' among the
+    // status words only.
+    m_model.SetStatusText(2, kStrDone);
+    EXPECT_EQ(m_model.GetStatusId(2), -1);
+    m_model.SetStatusText(1, kStrCannotRead);
+    EXPECT_EQ(m_model.GetStatusId(1), -1);
+    // A number without a string gives an empty text; the status itself never changes.
+    m_model.SetStatusText(0, 12345);
+    EXPECT_EQ(m_model.Text(0, ConversionListModel::kStatusColumn), "");
+    EXPECT_EQ(m_model.Status(0), Status::Waiting);
+
+    m_model.RefreshTexts(ids);
+    EXPECT_EQ(m_model.StatusIds(), ids);
+    EXPECT_EQ(m_model.Text(2, ConversionListModel::kStatusColumn), "This is not a wave file");
+    EXPECT_EQ(m_model.Text(0, ConversionListModel::kStatusColumn), "Waiting");
+}
+
+TEST_F(ListTest, RefreshedInstrumentKeepsNamingTheProgramItsFileHas) {
+    MakeRows("D", 0);
+    // The done row's MIDI file is missing, so the change fails and the column keeps its name.
+    EXPECT_EQ(m_model.ChangeInstrument({0}, 40).size(), 1u);
+    EXPECT_EQ(m_model.RowOptions(0).Instrument, 40);
+    m_model.RefreshInstrumentText(0);
+    EXPECT_EQ(m_model.Text(0, ConversionListModel::kInstrumentColumn), "073 Piccolo");
+}
+
 TEST_F(ListTest, OptionsOfSelectedWaitingRows) {
     MakeRows("DWWW", 0);
     MidiOptions options;

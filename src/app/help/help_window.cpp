@@ -1,8 +1,10 @@
 #include "app/help/help_window.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QLocale>
 #include <QPointer>
 #include <QPushButton>
 #include <QTextBrowser>
@@ -17,6 +19,9 @@ namespace pitchloom {
 namespace {
 
 constexpr char kHelpRoot[] = "qrc:/help/";
+constexpr char kHelpResources[] = ":/help/";
+// The Korean pages, beside the English ones under the same names.
+constexpr char kKoreanFolder[] = "ko/";
 constexpr char kChmSeparator[] = "::";
 constexpr QSize kInitialSize{720, 560};
 
@@ -25,18 +30,27 @@ QPointer<HelpWindow>& TheInstance() {
     return instance;
 }
 
+// The folder of the pages in the language in use ("" for English).
+QString LanguageFolder(const QString& page) {
+    const QString korean = QLatin1String(kKoreanFolder) + page;
+    return QLocale().language() == QLocale::Korean &&
+                   QFile::exists(QLatin1String(kHelpResources) + korean)
+               ? QLatin1String(kKoreanFolder)
+               : QString();
+}
+
 }  // namespace
 
 HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     InitHelpResources();
-    setWindowTitle(tr("Tonquill Pitchloom Help"));
     setObjectName(QStringLiteral("helpWindow"));
 
     m_browser = new QTextBrowser(this);
     m_browser->setOpenExternalLinks(true);
-    auto* back = new QPushButton(tr("&Back"), this);
-    auto* forward = new QPushButton(tr("&Forward"), this);
-    auto* contents = new QPushButton(tr("&Contents"), this);
+    auto* back = m_back = new QPushButton(this);
+    auto* forward = m_forward = new QPushButton(this);
+    auto* contents = m_contents = new QPushButton(this);
+    SetTexts();
     back->setEnabled(false);
     forward->setEnabled(false);
     connect(back, &QPushButton::clicked, m_browser, &QTextBrowser::backward);
@@ -68,11 +82,11 @@ QUrl HelpWindow::TopicUrl(const QString& topic) {
     const QString anchor = hash < 0 ? QString() : rest.mid(hash + 1);
     // Only a page of the help itself: a topic never reaches outside it.
     if (page.isEmpty() || page.contains(QLatin1Char('/')) ||
-        !QFile::exists(QStringLiteral(":/help/") + page)) {
-        QUrl url(QLatin1String(kHelpRoot) + QLatin1String(kHelpContentsPage));
-        return url;
+        !QFile::exists(QLatin1String(kHelpResources) + page)) {
+        page = QLatin1String(kHelpContentsPage);
+        return QUrl(QLatin1String(kHelpRoot) + LanguageFolder(page) + page);
     }
-    QUrl url(QLatin1String(kHelpRoot) + page);
+    QUrl url(QLatin1String(kHelpRoot) + LanguageFolder(page) + page);
     if (!anchor.isEmpty()) {
         url.setFragment(anchor);
     }
@@ -84,6 +98,26 @@ void HelpWindow::ShowTopic(const QString& topic) {
     show();
     raise();
     activateWindow();
+}
+
+void HelpWindow::SetTexts() {
+    setWindowTitle(tr("Tonquill Pitchloom Help"));
+    m_back->setText(tr("&Back"));
+    m_forward->setText(tr("&Forward"));
+    m_contents->setText(tr("&Contents"));
+}
+
+void HelpWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange) return;
+    SetTexts();
+    // The page shown turns into the same page in the new language.
+    const QUrl shown = m_browser->source();
+    if (!shown.isEmpty()) {
+        QString topic = shown.fileName();
+        if (shown.hasFragment()) topic += QLatin1Char('#') + shown.fragment();
+        m_browser->setSource(TopicUrl(topic));
+    }
 }
 
 QUrl HelpWindow::currentUrl() const { return m_browser->source(); }

@@ -4,13 +4,15 @@
 // A topic names a page and, after "#", an anchor on it: "messages.html#ERRLNK_SAVE". Topics as
 // the string table spells them ("tqloom.chm::messages.html#ERRLNK_SAVE") are accepted too: the
 // part up to "::" is dropped. An empty topic, or a page the help does not hold, opens the
-// contents page.
+// contents page. Pages are shown in the language in use: the Korean pages sit in "ko/" under the
+// English pages' names; a page without a Korean version is shown in English.
 #pragma once
 
 #include <QString>
 #include <QUrl>
 #include <QWidget>
 
+class QPushButton;
 class QTextBrowser;
 
 namespace pitchloom {
@@ -45,8 +47,16 @@ class HelpWindow final : public QWidget {
     static HelpWindow* Instance();
     static void DeleteInstance();
 
+  protected:
+    void changeEvent(QEvent* event) override;
+
   private:
+    void SetTexts();
+
     QTextBrowser* m_browser;
+    QPushButton* m_back;
+    QPushButton* m_forward;
+    QPushButton* m_contents;
 };
 
 // Opens the topic in the program's help window.

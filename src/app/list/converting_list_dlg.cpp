@@ -40,6 +40,15 @@ struct ButtonPlace {
     int left;
     int width;
 };
+// The picture buttons' tool tips and the context menu's submenu, translated as the window's own.
+constexpr const char* kButtonTips[CConvertingListDlg::kButtonCount] = {
+    QT_TRANSLATE_NOOP("pitchloom::CConvertingListDlg", "Open wave files"),
+    QT_TRANSLATE_NOOP("pitchloom::CConvertingListDlg", "Remove the selected jobs"),
+    QT_TRANSLATE_NOOP("pitchloom::CConvertingListDlg", "Move the selected jobs down"),
+    QT_TRANSLATE_NOOP("pitchloom::CConvertingListDlg", "Move the selected jobs up"),
+};
+constexpr char kEditMenuTitle[] = QT_TRANSLATE_NOOP("pitchloom::CConvertingListDlg", "&Edit");
+
 constexpr ButtonPlace kButtonPlaces[CConvertingListDlg::kButtonCount] = {
     {list_skin::Glyph::Open, 30, 25},
     {list_skin::Glyph::Remove, 60, 25},
@@ -233,7 +242,8 @@ void CConvertingListDlg::CreateMenu() {
     m_menu->addSeparator();
     m_menu->addAction(m_actions[kViewErrorInfo]);
     m_menu->addSeparator();
-    QMenu* edit = m_menu->addMenu(tr("&Edit"));
+    QMenu* edit = m_menu->addMenu(tr(kEditMenuTitle));
+    m_editMenu = edit;
     edit->setObjectName(QStringLiteral("editMenu"));
     for (Command command : {kRemoveAll, kRemoveSelected}) {
         edit->addAction(m_actions[command]);
@@ -253,12 +263,9 @@ void CConvertingListDlg::CreateMenu() {
 }
 
 void CConvertingListDlg::CreateButtons(QWidget* bottomStrip) {
-    const QString tips[kButtonCount] = {tr("Open wave files"), tr("Remove the selected jobs"),
-                                        tr("Move the selected jobs down"),
-                                        tr("Move the selected jobs up")};
     for (int b = 0; b < kButtonCount; ++b) {
         const ButtonPlace& place = kButtonPlaces[b];
-        auto* button = new ListPictureButton(place.glyph, tips[b], bottomStrip);
+        auto* button = new ListPictureButton(place.glyph, tr(kButtonTips[b]), bottomStrip);
         button->setGeometry(place.left, kButtonTop, place.width, kButtonHeight);
         m_buttons[b] = button;
     }
@@ -493,15 +500,8 @@ void CConvertingListDlg::ShowErrorHelp(int row) {
         m_list.Image(row, Model::kStatusColumn) != Model::kFailedImage) {
         return;
     }
-    const QString text = m_list.Text(row, Model::kStatusColumn);
-    QString topic;
-    for (int id = kStrFirstErrorText; id <= kStrLastErrorText; ++id) {
-        if (TableText(id) == text) {
-            topic = QString::fromLatin1(StringText(id + kErrorHelpTopicOffset));
-            break;
-        }
-    }
-    ShowHelpTopic(topic);
+    const int id = m_list.GetStatusId(row);
+    ShowHelpTopic(id < 0 ? QString() : QString::fromLatin1(StringText(id + kErrorHelpTopicOffset)));
 }
 
 void CConvertingListDlg::RemoveSelected() {
@@ -551,7 +551,10 @@ void CConvertingListDlg::UpdateSortIndicator() {
 void CConvertingListDlg::RetranslateTexts() {
     setWindowTitle(TableText(kStrListWindowTitle));
     SetCommandTexts();
-    m_list.RetranslateTexts();
+    m_editMenu->setTitle(tr(kEditMenuTitle));
+    for (int b = 0; b < kButtonCount; ++b) {
+        m_buttons[b]->setToolTip(tr(kButtonTips[b]));
+    }
 }
 
 // Enter and Escape never close the window; then the main window's accelerators act for it.

@@ -102,7 +102,8 @@ class CConvertingListDlg final : public QWidget {
     void MoveDown();
     void InvertSelection();
 
-    // Replaces the column titles and the window title after a change of language.
+    // Replaces the window title, the menu texts and the buttons' tips after a change of language
+    // (the list's own texts are refreshed by its model).
     void RetranslateTexts();
 
   signals:
@@ -141,6 +142,7 @@ class CConvertingListDlg final : public QWidget {
     ListDisplayModel* m_display;
     QTreeView* m_view;
     QMenu* m_menu = nullptr;
+    QMenu* m_editMenu = nullptr;
     std::array<QAction*, kCommandCount> m_actions{};
     std::array<ListPictureButton*, kButtonCount> m_buttons{};
     HeldButtonRepeat m_repeat;

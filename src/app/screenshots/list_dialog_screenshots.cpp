@@ -31,7 +31,9 @@ void Settle(QWidget& window) {
     loop.exec();
 }
 
-bool Save(QWidget& window, const QString& folder, const QString& name) {
+}  // namespace
+
+bool SaveScreenshot(QWidget& window, const QString& folder, const QString& name) {
     Settle(window);
     const QPixmap picture = window.grab();
     const QString suffix = picture.devicePixelRatio() > 1.5 ? QStringLiteral("@2x") : QString();
@@ -44,23 +46,25 @@ bool Save(QWidget& window, const QString& folder, const QString& name) {
     return true;
 }
 
-// Done, done, failed, converting (the current row), waiting, waiting.
-void FillList(ConversionListModel& list, const QString& scratch) {
-    const char* names[] = {"Morning warm-up.wav", "Lullaby (take 2).wav", "Phone memo.wav",
-                           "Scales in G.wav",     "Evening song.wav",     "Whistled tune.wav"};
-    for (const char* name : names) {
-        QFile file(scratch + QStringLiteral("/Recordings/") + QLatin1String(name));
+void FillScreenshotList(ConversionListModel& list, const QString& scratch,
+                        const QStringList& names) {
+    QDir(scratch).mkpath(QStringLiteral("Recordings"));
+    for (const QString& name : names) {
+        QFile file(scratch + QStringLiteral("/Recordings/") + name + QStringLiteral(".wav"));
         if (file.open(QIODevice::WriteOnly)) file.write("RIFF");
         list.AddWaveFile(file.fileName());
     }
     const std::string out = scratch.toStdString() + "/MIDI/";
+    auto midiName = [&](int row) {
+        return (names.value(row) + QStringLiteral(".mid")).toStdString();
+    };
     auto settle = [&](int row, auto&& finish) {
         list.SetCurrentRow(row);
         list.SetConverting();
         finish();
     };
-    settle(0, [&] { list.SetDone(out, "Morning warm-up.mid"); });
-    settle(1, [&] { list.SetDone(out, "Lullaby (take 2).mid"); });
+    settle(0, [&] { list.SetDone(out, midiName(0)); });
+    settle(1, [&] { list.SetDone(out, midiName(1)); });
     settle(2, [&] { list.SetError(kStrUnsupportedWaveFormat); });
     MidiOptions choir = list.RowOptions(5);
     choir.Instrument = 52;
@@ -69,36 +73,36 @@ void FillList(ConversionListModel& list, const QString& scratch) {
     list.SetConverting();
 }
 
-}  // namespace
-
 bool RenderListAndDialogScreenshots(SettingsStore& settings, const QString& scratch,
                                     const QString& folder) {
-    QDir(scratch).mkpath(QStringLiteral("Recordings"));
     ConversionListModel list(settings);
-    FillList(list, scratch);
+    FillScreenshotList(list, scratch,
+                       {QStringLiteral("Morning warm-up"), QStringLiteral("Lullaby (take 2)"),
+                        QStringLiteral("Phone memo"), QStringLiteral("Scales in G"),
+                        QStringLiteral("Evening song"), QStringLiteral("Whistled tune")});
     bool saved = true;
     {
         CConvertingListDlg window(list, settings);
         window.resize(820, 260);
         window.view()->selectionModel()->select(
             list.index(4, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        saved = Save(window, folder, QStringLiteral("list")) && saved;
+        saved = SaveScreenshot(window, folder, QStringLiteral("list")) && saved;
         list.SetPaused();
-        saved = Save(window, folder, QStringLiteral("list-paused")) && saved;
+        saved = SaveScreenshot(window, folder, QStringLiteral("list-paused")) && saved;
     }
     settings.WriteInt("Option", "WhichFolder", 0);
     settings.WriteText("Option", "SaveFolder", scratch.toStdString() + "/MIDI/");
     PreferenceDialog preference(settings, false);
-    saved = Save(preference, folder, QStringLiteral("preference")) && saved;
+    saved = SaveScreenshot(preference, folder, QStringLiteral("preference")) && saved;
     MidiOptionDialog midiOption(settings);
-    saved = Save(midiOption, folder, QStringLiteral("midi-option")) && saved;
+    saved = SaveScreenshot(midiOption, folder, QStringLiteral("midi-option")) && saved;
     SelectInstrumentDialog instrument(72);
-    saved = Save(instrument, folder, QStringLiteral("select-instrument")) && saved;
+    saved = SaveScreenshot(instrument, folder, QStringLiteral("select-instrument")) && saved;
     settings.WriteInt("Tips", "Number", 9);
     TipDialog tip(settings);
-    saved = Save(tip, folder, QStringLiteral("tip-of-the-day")) && saved;
+    saved = SaveScreenshot(tip, folder, QStringLiteral("tip-of-the-day")) && saved;
     AboutDialog about;
-    saved = Save(about, folder, QStringLiteral("about")) && saved;
+    saved = SaveScreenshot(about, folder, QStringLiteral("about")) && saved;
     return saved;
 }
 

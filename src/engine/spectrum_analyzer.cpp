@@ -93,14 +93,17 @@ int SpectrumAnalyzer::ComputeFrame(int frame) {
                          static_cast<std::int64_t>(m_blockCount) * kBlockSamples, m_block.get())) {
         return -1;
     }
-    TransformApart(kFrame512, m_block.get());
-    const double peak512 = m_transforms->PeakLogMagnitude(kFrame512, kPeakFirstBin512,
-                                                          kStoredBins512 - kPeakFirstBin512);
-    // Only frames with a clear 512-point peak are sounding enough to bound the noise floor.
+    // Only frames with a clear 512-point peak are sounding enough to bound the noise floor, and
+    // only a level below the floor so far can lower it: the peak is looked at only then.
     const double level = GetBlockLevel(frame);
-    if (peak512 >= 0.0) {
-        m_noiseFloor = std::min(m_noiseFloor, level);
-        if (m_noiseFloor < kNoiseFloorLowest) m_noiseFloor = kNoiseFloorLowest;
+    if (level < m_noiseFloor) {
+        TransformApart(kFrame512, m_block.get());
+        const double peak512 = m_transforms->PeakLogMagnitude(kFrame512, kPeakFirstBin512,
+                                                              kStoredBins512 - kPeakFirstBin512);
+        if (peak512 >= 0.0) {
+            m_noiseFloor = std::min(m_noiseFloor, level);
+            if (m_noiseFloor < kNoiseFloorLowest) m_noiseFloor = kNoiseFloorLowest;
+        }
     }
 
     if (m_frameSpans.empty() || m_frameSpans.back().blocks != m_blockCount) {

@@ -22,13 +22,6 @@ constexpr int kPeakFirstBin8192 = 5;
 constexpr int kPeakFirstBin2048 = 5;
 constexpr int kPeakFirstBin512 = 3;
 
-// The scratch area that ReadSamples returns; one per thread. Memory that runs out here throws, so
-// that the run ends instead of analysing frames without their data.
-double* SharedSampleWindow() {
-    thread_local std::unique_ptr<double[]> window(new double[SpectrumAnalyzer::kMaxSampleWindow]);
-    return window.get();
-}
-
 int PeakFirstBin(int size) {
     switch (size) {
         case kFrame8192:
@@ -210,15 +203,12 @@ TempFile* SpectrumAnalyzer::GetSampleFile() { return m_samples ? m_samples->File
 TempFile* SpectrumAnalyzer::GetSpectrumFile(int) { return nullptr; }
 
 const double* SpectrumAnalyzer::ReadSamples(int frame, int length) {
-    double* out = SharedSampleWindow();
-    if (!out || !Usable() || length < 0 || length > kMaxSampleWindow) return nullptr;
+    if (!Usable() || length < 0 || length > kMaxSampleWindow) return nullptr;
     // Every window of at most 8192 samples centred like the frames lies inside the frame's
-    // 8192-point frame.
+    // 8192-point frame: it is read where the analyser holds those samples, without a copy.
     const double* samples = LoadFrameSamples(frame, m_blockCount);
     if (!samples) return nullptr;
-    const int offset = FrameTransforms::kLead8192 - (length - kBlockSamples) / 2;
-    std::memcpy(out, samples + offset, sizeof(double) * length);
-    return out;
+    return samples + FrameTransforms::kLead8192 - (length - kBlockSamples) / 2;
 }
 
 const double* SpectrumAnalyzer::ReadSpectrum(int frame, int size) {

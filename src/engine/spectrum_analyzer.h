@@ -9,11 +9,11 @@
 // when the frame was computed.
 //
 // Blocks are added in order (AddBlock), then frames are computed in order 0, 1, 2 ... once each
-// (ComputeFrame); afterwards the analyser is only read. ReadSamples returns a pointer into a
-// scratch area shared by all analysers on the calling thread, ReadSpectrum and ReadLogSpectrum one
-// into this analyser's spectrum of that size, which the next read of that size replaces: a caller
-// that needs a result after such a read copies it first. A spectrum's logarithms are taken as its
-// bins are read (LogSpectrum). One analyser is for one thread at a time.
+// (ComputeFrame); afterwards the analyser is only read. ReadSamples returns a pointer into the
+// analyser's samples, which its next read of any kind may replace; ReadSpectrum and
+// ReadLogSpectrum one into its spectrum of that size, which the next read of that size replaces: a
+// caller that needs a result after such a read copies it first. A spectrum's logarithms are taken
+// as its bins are read (LogSpectrum). One analyser is for one thread at a time.
 #pragma once
 
 #include <array>

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <iterator>
 
 #include "engine/analysis_state.h"
@@ -30,30 +29,23 @@ constexpr std::uint8_t kCentreBendMsb = 64;
 constexpr std::uint8_t kNeutralBrightness = 64;
 constexpr double kLevelByteRange = 127.0;
 
-// Everything one call reads from the analyser: the samples copied out of its shared scratch area,
-// the spectra as the analyser keeps them (no other read of their sizes comes within the call).
+// Everything one call reads from the analyser, as the analyser keeps it: no other read of the
+// spectra's sizes comes within the call, and the samples are read again after the fundamental
+// search, which reads samples of its own.
 struct FrameInputs {
     LogSpectrum* s8192;
     LogSpectrum* s2048;
     LogSpectrum* s512;
-    double samples[kWindowSamples];
-    double blockLevel;  // L0
-    double floor;       // the analyser's noise floor for the whole file
+    const double* samples;  // kWindowSamples of them
+    double blockLevel;      // L0
+    double floor;           // the analyser's noise floor for the whole file
 };
-
-bool CopyOut(const double* source, int count, double* target) {
-    if (source == nullptr) {
-        return false;
-    }
-    std::memcpy(target, source, sizeof(double) * count);
-    return true;
-}
 
 bool ReadInputs(SpectrumAnalyzer& analyzer, int f, FrameInputs& in) {
     if (!(in.s8192 = analyzer.ReadLogSpectrum(f, layout::kLargeFftSize)) ||
         !(in.s2048 = analyzer.ReadLogSpectrum(f, layout::kMiddleFftSize)) ||
         !(in.s512 = analyzer.ReadLogSpectrum(f, layout::kSmallFftSize)) ||
-        !CopyOut(analyzer.ReadSamples(f, kWindowSamples), kWindowSamples, in.samples)) {
+        !(in.samples = analyzer.ReadSamples(f, kWindowSamples))) {
         return false;
     }
     in.blockLevel = analyzer.GetBlockLevel(f);
@@ -282,6 +274,9 @@ void AnalyzeFrame(const AnalysisContext& context, int f) {
     }
 
     // Levels again with the frame's own pitch.
+    if (!(in.samples = context.analyzer->ReadSamples(f, kWindowSamples))) {
+        return;
+    }
     StoreSegmentLevels(AnalyzeSegmentLevels(record.pitchHz, in.samples), record);
     if (record.minLevel <= in.floor) {
         record.level = record.minLevel;

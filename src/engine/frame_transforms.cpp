@@ -99,14 +99,6 @@ void FrameTransforms::Transform(int size, const double* samples) {
     fft->Execute();
 }
 
-void FrameTransforms::LogMagnitudes(int size, int count, double* out) const {
-    if (Silent(size)) {
-        std::fill(out, out + count, -std::numeric_limits<double>::infinity());
-        return;
-    }
-    Fft(size)->LogMagnitudes(0, count, out);
-}
-
 double FrameTransforms::PeakLogMagnitude(int size, int first, int count) const {
     if (Silent(size)) return -std::numeric_limits<double>::infinity();
     return Fft(size)->PeakLogMagnitude(first, count);

@@ -1,4 +1,4 @@
-// FrameTransforms: the three windowed Fourier transforms of a frame and their log magnitudes.
+// FrameTransforms: the three windowed Fourier transforms of a frame.
 //
 // Frame f is centred on the middle of block f. Its 8192-point frame starts 3840 samples before the
 // block and is shaped by the composite window (a rising ramp over 2048 samples, a 4096-point
@@ -38,11 +38,8 @@ class FrameTransforms {
     // frame's samples, before any windowing) and transforms it. A frame of digital silence is not
     // transformed: its transform is zero in every bin, so every log magnitude is -infinity.
     void Transform(int size, const double* samples);
-    // out[k] = ln |X[k]| of the last transform of `size`, for k = 0 ... count - 1.
-    void LogMagnitudes(int size, int count, double* out) const;
-    // The largest ln |X[k]| over k = first ... first + count - 1 of the last transform of `size`:
-    // exactly the largest of the values LogMagnitudes gives there, found from the squared
-    // magnitudes with a logarithm taken only where it can be the largest.
+    // The largest ln |X[k]| over k = first ... first + count - 1 of the last transform of `size`,
+    // found from the squared magnitudes with a logarithm taken only where it can be the largest.
     double PeakLogMagnitude(int size, int first, int count) const;
     // Bins 0 ... size/2 of the last transform of `size`; null when its frame was digital silence.
     const std::complex<double>* Bins(int size) const;

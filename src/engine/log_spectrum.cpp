@@ -37,8 +37,8 @@ void LogsInFours(const std::complex<double>* x, int count, double* out) {
 
 // Kept bins are put in order through this many buckets of squared magnitude, unless there are
 // more of them than a few per bucket.
-constexpr int kBuckets = 64;
-constexpr int kMostBucketed = 4 * kBuckets;
+constexpr int kBuckets = 128;
+constexpr int kMostBucketed = 2 * kBuckets;
 
 // Sorts v[0 ... n-1] by `less`, moving each value down past the larger ones before it: quick for
 // values that are in order but for a few neighbours.
@@ -83,7 +83,7 @@ bool LogSpectrum::Usable() const {
 void LogSpectrum::ServeBins(const std::complex<double>* x) {
     m_x = x;
     m_ready = 0;
-    m_squaredReady = false;
+    m_squaredReady = 0;
 }
 
 void LogSpectrum::ServeLogs(const double* logs) {
@@ -114,11 +114,9 @@ const double* LogSpectrum::Prefix(int count) {
     return m_logs.get();
 }
 
-const double* LogSpectrum::Squared() {
-    if (!m_squaredReady) {
-        for (int k = 0; k < m_bins; ++k) m_squared[k] = SquaredMagnitude(m_x[k]);
-        m_squaredReady = true;
-    }
+const double* LogSpectrum::Squared(int count) {
+    for (int k = m_squaredReady; k < count; ++k) m_squared[k] = SquaredMagnitude(m_x[k]);
+    m_squaredReady = std::max(m_squaredReady, count);
     return m_squared.get();
 }
 
@@ -132,7 +130,7 @@ double LogSpectrum::Peak(int first, int last, int* bin) {
         return value;
     }
     // The largest squared magnitude in four independent lanes; every value is finite.
-    const double* squared = Squared();
+    const double* squared = Squared(last + 1);
     double lane[4] = {0.0, 0.0, 0.0, 0.0};
     int k = first;
     for (; k + 4 <= last + 1; k += 4) {
@@ -142,15 +140,32 @@ double LogSpectrum::Peak(int first, int last, int* bin) {
     const double largest = std::max({lane[0], lane[1], lane[2], lane[3]});
     const double threshold = largest - largest * kCloseRelative;
 
+    // The first of the close bins with the largest logarithm.
     double best = -std::numeric_limits<double>::infinity();
     int bestBin = -1;
-    for (k = first; k <= last; ++k) {
-        if (squared[k] < threshold) continue;
-        const double value = LogAt(k);
+    const auto consider = [&](int close) {
+        const double value = LogAt(close);
         if (bestBin < 0 || value > best) {
             best = value;
-            bestBin = k;
+            bestBin = close;
         }
+    };
+    k = first;
+#ifdef __SSE2__
+    // Four bins at a time: nearly always none of them is close.
+    const __m128d bound = _mm_set1_pd(threshold);
+    for (; k + 4 <= last + 1; k += 4) {
+        const int low = _mm_movemask_pd(_mm_cmpge_pd(_mm_loadu_pd(squared + k), bound));
+        const int high = _mm_movemask_pd(_mm_cmpge_pd(_mm_loadu_pd(squared + k + 2), bound));
+        const int close = low | high << 2;
+        if (close == 0) continue;
+        for (int j = 0; j < 4; ++j) {
+            if (close >> j & 1) consider(k + j);
+        }
+    }
+#endif
+    for (; k <= last; ++k) {
+        if (squared[k] >= threshold) consider(k);
     }
     *bin = bestBin;
     return best;
@@ -243,7 +258,7 @@ void LogSpectrum::Ranks(int n, int firstRank, int count, double* out) {
         std::copy(logs + firstRank, logs + wanted, out);
         return;
     }
-    Squared();
+    Squared(n);
     double limit = LimitHolding(n, wanted);
     for (;;) {
         // The logarithms of the bins up to the limit, in the order of their squared magnitudes:

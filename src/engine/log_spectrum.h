@@ -46,7 +46,8 @@ class LogSpectrum {
     void Ranks(int n, int firstRank, int count, double* out);
 
   private:
-    const double* Squared();
+    // The squared magnitudes of (at least) the first `count` bins.
+    const double* Squared(int count);
     double LogAt(int k) const;
     // How many of the bins k < n have a squared magnitude of at most `limit`.
     int CountAtMost(int n, double limit) const;
@@ -58,8 +59,8 @@ class LogSpectrum {
     double LimitHolding(int n, int count);
 
     int m_bins;
-    int m_ready = 0;  // the first m_ready log magnitudes are in m_logs
-    bool m_squaredReady = false;
+    int m_ready = 0;         // the first m_ready log magnitudes are in m_logs
+    int m_squaredReady = 0;  // the first m_squaredReady squared magnitudes are in m_squared
     const std::complex<double>* m_x = nullptr;
     std::unique_ptr<double[]> m_logs;
     std::unique_ptr<double[]> m_squared;

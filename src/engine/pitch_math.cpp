@@ -41,16 +41,19 @@ void SplineUpsample(const double* y, int n, double* out) {
         second[k] = second[k] * second[k + 1] + sweep[k];
     }
 
-    const int count = kSplineUpsampleFactor * (n - 1);
-    for (int g = 0; g < count; ++g) {
-        const double t = static_cast<double>(g) / kSplineUpsampleFactor;
-        // The interval [low, low + 1] holding t; a knot equal to t is the lower end.
-        const int low = g / kSplineUpsampleFactor;
+    // Point g lies at t = g / 64 in the interval [low, low + 1] holding it (a knot equal to t is
+    // the lower end).
+    for (int low = 0; low < n - 1; ++low) {
         const int high = low + 1;
-        const double a = static_cast<double>(high) - t;
-        const double b = t - static_cast<double>(low);
-        out[g] = a * y[low] + b * y[high] +
-                 ((a * a * a - a) * second[low] + (b * b * b - b) * second[high]) / 6.0;
+        double* interval = out + kSplineUpsampleFactor * low;
+        for (int s = 0; s < kSplineUpsampleFactor; ++s) {
+            const double t =
+                static_cast<double>(kSplineUpsampleFactor * low + s) / kSplineUpsampleFactor;
+            const double a = static_cast<double>(high) - t;
+            const double b = t - static_cast<double>(low);
+            interval[s] = a * y[low] + b * y[high] +
+                          ((a * a * a - a) * second[low] + (b * b * b - b) * second[high]) / 6.0;
+        }
     }
 }
 

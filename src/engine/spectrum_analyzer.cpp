@@ -22,13 +22,6 @@ constexpr int kPeakFirstBin8192 = 5;
 constexpr int kPeakFirstBin2048 = 5;
 constexpr int kPeakFirstBin512 = 3;
 
-// The scratch area that ReadSamples returns; one per thread. Memory that runs out here throws, so
-// that the run ends instead of analysing frames without their data.
-double* SharedSampleWindow() {
-    thread_local std::unique_ptr<double[]> window(new double[SpectrumAnalyzer::kMaxSampleWindow]);
-    return window.get();
-}
-
 int PeakFirstBin(int size) {
     switch (size) {
         case kFrame8192:
@@ -100,14 +93,17 @@ int SpectrumAnalyzer::ComputeFrame(int frame) {
                          static_cast<std::int64_t>(m_blockCount) * kBlockSamples, m_block.get())) {
         return -1;
     }
-    TransformApart(kFrame512, m_block.get());
-    const double peak512 = m_transforms->PeakLogMagnitude(kFrame512, kPeakFirstBin512,
-                                                          kStoredBins512 - kPeakFirstBin512);
-    // Only frames with a clear 512-point peak are sounding enough to bound the noise floor.
+    // Only frames with a clear 512-point peak are sounding enough to bound the noise floor, and
+    // only a level below the floor so far can lower it: the peak is looked at only then.
     const double level = GetBlockLevel(frame);
-    if (peak512 >= 0.0) {
-        m_noiseFloor = std::min(m_noiseFloor, level);
-        if (m_noiseFloor < kNoiseFloorLowest) m_noiseFloor = kNoiseFloorLowest;
+    if (level < m_noiseFloor) {
+        TransformApart(kFrame512, m_block.get());
+        const double peak512 = m_transforms->PeakLogMagnitude(kFrame512, kPeakFirstBin512,
+                                                              kStoredBins512 - kPeakFirstBin512);
+        if (peak512 >= 0.0) {
+            m_noiseFloor = std::min(m_noiseFloor, level);
+            if (m_noiseFloor < kNoiseFloorLowest) m_noiseFloor = kNoiseFloorLowest;
+        }
     }
 
     if (m_frameSpans.empty() || m_frameSpans.back().blocks != m_blockCount) {
@@ -210,15 +206,12 @@ TempFile* SpectrumAnalyzer::GetSampleFile() { return m_samples ? m_samples->File
 TempFile* SpectrumAnalyzer::GetSpectrumFile(int) { return nullptr; }
 
 const double* SpectrumAnalyzer::ReadSamples(int frame, int length) {
-    double* out = SharedSampleWindow();
-    if (!out || !Usable() || length < 0 || length > kMaxSampleWindow) return nullptr;
+    if (!Usable() || length < 0 || length > kMaxSampleWindow) return nullptr;
     // Every window of at most 8192 samples centred like the frames lies inside the frame's
-    // 8192-point frame.
+    // 8192-point frame: it is read where the analyser holds those samples, without a copy.
     const double* samples = LoadFrameSamples(frame, m_blockCount);
     if (!samples) return nullptr;
-    const int offset = FrameTransforms::kLead8192 - (length - kBlockSamples) / 2;
-    std::memcpy(out, samples + offset, sizeof(double) * length);
-    return out;
+    return samples + FrameTransforms::kLead8192 - (length - kBlockSamples) / 2;
 }
 
 const double* SpectrumAnalyzer::ReadSpectrum(int frame, int size) {

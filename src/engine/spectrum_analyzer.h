@@ -9,11 +9,11 @@
 // when the frame was computed.
 //
 // Blocks are added in order (AddBlock), then frames are computed in order 0, 1, 2 ... once each
-// (ComputeFrame); afterwards the analyser is only read. ReadSamples returns a pointer into a
-// scratch area shared by all analysers on the calling thread, ReadSpectrum and ReadLogSpectrum one
-// into this analyser's spectrum of that size, which the next read of that size replaces: a caller
-// that needs a result after such a read copies it first. A spectrum's logarithms are taken as its
-// bins are read (LogSpectrum). One analyser is for one thread at a time.
+// (ComputeFrame); afterwards the analyser is only read. ReadSamples returns a pointer into the
+// analyser's samples, which its next read of any kind may replace; ReadSpectrum and
+// ReadLogSpectrum one into its spectrum of that size, which the next read of that size replaces: a
+// caller that needs a result after such a read copies it first. A spectrum's logarithms are taken
+// as its bins are read (LogSpectrum). One analyser is for one thread at a time.
 #pragma once
 
 #include <array>
@@ -47,9 +47,10 @@ class SpectrumAnalyzer {
     // Scales n = hop samples by gain / 32768, stores them and the block's level; returns the new
     // block count, or -1 (bad arguments, or the sample store cannot take them: nothing stored).
     virtual int AddBlock(const std::int16_t* samples, int n, double gain);
-    // Computes frame f (its 512-point peak and the noise floor); returns f + 1, or -1. Frames are
-    // taken in order 0, 1, 2 ... once each: any other frame is refused. -1 also when the sample
-    // store has failed (a write that did not reach the file, or a read that cannot be made).
+    // Computes frame f (the noise floor, from its 512-point peak where its level could lower the
+    // floor); returns f + 1, or -1. Frames are taken in order 0, 1, 2 ... once each: any other
+    // frame is refused. -1 also when the sample store has failed (a write that did not reach the
+    // file, or a read that cannot be made).
     virtual int ComputeFrame(int frame);
     virtual int GetBlockCount();
     // The sample store's file (the raw 16-bit samples of the stored blocks), for reading its size:

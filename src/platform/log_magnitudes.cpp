@@ -14,7 +14,10 @@ namespace pitchloom {
 
 namespace {
 
-void ScalarLogMagnitudes(const std::complex<double>* x, int count, double* out) {
+// Never inlined: inside the vector path's function the compiler would fuse re * re + im * im into
+// one multiply-add, whose rounding differs from the one-value form's.
+__attribute__((noinline)) void ScalarLogMagnitudes(const std::complex<double>* x, int count,
+                                                   double* out) {
     for (int i = 0; i < count; ++i) out[i] = LogMagnitude(x[i]);
 }
 

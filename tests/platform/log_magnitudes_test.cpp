@@ -91,6 +91,14 @@ TEST(LogMagnitudesTest, RunsOfAnyLength) {
         std::vector<std::complex<double>> values;
         for (int i = 0; i < n; ++i) values.emplace_back(0.5 + i, i % 2 ? 0.0 : 1.5 * i);
         ExpectSameBits(values, "short run");
+        // Parts whose squares are not exact, where a fused multiply-add would round differently.
+        for (int round = 0; round < 64; ++round) {
+            values.clear();
+            for (int i = 0; i < n; ++i) {
+                values.emplace_back(std::sin(round * 13.0 + i) * 1e3, std::cos(round * 7.0 + i));
+            }
+            ExpectSameBits(values, "short run of inexact squares");
+        }
     }
     double untouched = 7.0;
     LogMagnitudes(nullptr, 0, &untouched);

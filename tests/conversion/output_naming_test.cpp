@@ -100,6 +100,7 @@ TEST(MakeMidiFileName, SearchOrderAndLastResort) {
 TEST(MidiFileTarget, ReplacesOnlyWhenOverwritingOrEveryNameIsTaken) {
     const auto nothingExists = [](const std::string&) { return false; };
     const auto allTaken = [](const std::string&) { return true; };
+    const OutputSettings plain;
     OutputSettings overwrite;
     overwrite.Overwrite = 1;
     struct Case {
@@ -109,9 +110,10 @@ TEST(MidiFileTarget, ReplacesOnlyWhenOverwritingOrEveryNameIsTaken) {
         bool replace;
     };
     const Case cases[] = {
-        {{}, nothingExists, "/out/song.mid", false},
-        {{}, [](const std::string& p) { return p == "/out/song.mid"; }, "/out/song 001.mid", false},
-        {{}, allTaken, "/out/song 000.mid", true},
+        {plain, nothingExists, "/out/song.mid", false},
+        {plain, [](const std::string& p) { return p == "/out/song.mid"; }, "/out/song 001.mid",
+         false},
+        {plain, allTaken, "/out/song 000.mid", true},
         {overwrite, allTaken, "/out/song.mid", true},
         {overwrite, nothingExists, "/out/song.mid", true},
     };

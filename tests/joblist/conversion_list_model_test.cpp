@@ -51,7 +51,7 @@ struct ListRig {
     void MakeRows(const std::string& statuses, int current) {
         std::vector<std::string> names;
         for (std::size_t i = 0; i < statuses.size(); ++i)
-            names.push_back("r" + std::to_string(i) + ".wav");
+            names.push_back(std::string("r").append(std::to_string(i)).append(".wav"));
         ASSERT_TRUE(Add(names));
         for (int pass = 0; pass < 2; ++pass) {
             for (int row = 0; row < static_cast<int>(statuses.size()); ++row) {

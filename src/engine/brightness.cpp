@@ -58,27 +58,29 @@ int StrongestBinBands(const double* sp, int i0, int cut, double thr) {
 
 }  // namespace
 
-void ComputeBrightness(const AnalysisContext& context, int frame) {
-    FrameRecord& record = context.records[frame];
+int BrightnessOf(const AnalysisContext& context, int frame, double pitchHz) {
     const double* sp = context.analyzer->ReadSpectrum(frame, kSpectrumPoints);
-    if (!sp) return;
+    if (!sp) return -1;
     const int cut = CutOff(context.brightnessIndex);
     // Hz to bins as pitchHz * 512 / 44100, in that order: a premultiplied bins-per-Hz factor
     // rounds differently and moves fundamentals such as 450 Hz across a band boundary.
     const double x =
-        std::max(record.pitchHz * kSpectrumPoints / layout::kSampleRate, kLowestFundamentalBin);
+        std::max(pitchHz * kSpectrumPoints / layout::kSampleRate, kLowestFundamentalBin);
     int i0 = 0;
     const double peak = MaxExt(sp, kBins, &i0);
     i0 = std::max(i0, kLowestStrongestBin);
-    if (cut <= i0 || cut <= x) {
-        record.brightness = kFullBrightness;
-        return;
-    }
+    if (cut <= i0 || cut <= x) return kFullBrightness;
     const double thr = (peak + Mean(sp, kBins)) / 2.0;
     const int b1 = HarmonicBandScore(sp, x, cut, thr);
     const int k = StrongestBinBands(sp, i0, cut, thr);
     const int score = IntegerPart(kBandShare * k / (cut / i0) + b1);
-    record.brightness = static_cast<std::uint8_t>(score >= kScoreLimit ? kFullBrightness : score);
+    return score >= kScoreLimit ? kFullBrightness : score;
+}
+
+void ComputeBrightness(const AnalysisContext& context, int frame) {
+    FrameRecord& record = context.records[frame];
+    const int brightness = BrightnessOf(context, frame, record.pitchHz);
+    if (brightness >= 0) record.brightness = static_cast<std::uint8_t>(brightness);
 }
 
 }  // namespace pitchloom

@@ -13,5 +13,8 @@
 namespace pitchloom {
 
 void ComputeBrightness(const AnalysisContext& context, int frame);
+// The value ComputeBrightness writes when the frame's pitchHz is pitchHz, without writing it; -1
+// when the 512-point spectrum cannot be read (the brightness stays as it is).
+int BrightnessOf(const AnalysisContext& context, int frame, double pitchHz);
 
 }  // namespace pitchloom

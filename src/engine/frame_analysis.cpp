@@ -8,7 +8,9 @@
 #include <iterator>
 
 #include "engine/analysis_state.h"
+#include "engine/brightness.h"
 #include "engine/envelope_phase.h"
+#include "engine/fundamental_refinement.h"
 #include "engine/fundamental_search.h"
 #include "engine/pitch_math.h"
 #include "engine/signal_layout.h"
@@ -203,6 +205,22 @@ void MarkPeakOrTrough(FrameRecord* records, int f) {
     }
 }
 
+// Refines the frame's own pitch and takes its brightness while the analyser still holds the
+// frame's spectra, and keeps both for the pitch correction, which refines that same pitch for most
+// sounding frames and would otherwise transform the frame again. Writes no field of the result.
+void KeepOwnRefinement(const AnalysisContext& context, int f, FrameRecord& record) {
+    const double c = record.pitchHz;
+    if (!(c > 0.0)) return;
+    const FundamentalRefinement found = RefineFrequency(context, f, c);
+    if (found.outcome == RefinementOutcome::None) return;
+    const int brightness = BrightnessOf(context, f, RefinedHz(c, found));
+    if (brightness < 0) return;
+    record.ownRefinement = static_cast<std::uint8_t>(found.outcome);
+    record.ownBrightness = static_cast<std::uint8_t>(brightness);
+    record.ownMid = found.fMid;
+    record.ownHigh = found.fHigh;
+}
+
 }  // namespace
 
 void AnalyzeFrame(const AnalysisContext& context, int f) {
@@ -272,6 +290,7 @@ void AnalyzeFrame(const AnalysisContext& context, int f) {
         Reject(record, RejectReason::NoPitch);
         return;
     }
+    KeepOwnRefinement(context, f, record);
 
     // Levels again with the frame's own pitch.
     if (!(in.samples = context.analyzer->ReadSamples(f, kWindowSamples))) {

@@ -29,6 +29,13 @@ enum class RejectReason : std::uint8_t {
     NoPitch = 4,    // no fundamental was found
 };
 
+// Values of FrameRecord::ownRefinement: what the refinement of the frame's own pitch found.
+enum class RefinementOutcome : std::uint8_t {
+    None = 0,      // nothing kept: the refinement is made when it is needed
+    Stays = 1,     // the estimate stays as it is
+    Narrowed = 2,  // the fundamental lies in an interval with middle ownMid and upper bound ownHigh
+};
+
 inline constexpr int kCandidateCount = 16;  // candidateScores[k] for k = 1 ... 15; index 0 stays 0
 
 struct FrameRecord {
@@ -43,18 +50,23 @@ struct FrameRecord {
     std::uint8_t bendLsb;       // pitch-bend low 7 bits
     std::uint8_t bendMsb;       // pitch-bend high 7 bits
     std::uint8_t brightness;    // brightness controller value
-    double pitchHz;             // fundamental frequency in Hz; 0 = none
-    double midiPitch;           // fractional MIDI pitch
-    double level;               // 20 * ln(half the peak-to-peak amplitude)
-    double minLevel;            // lowest segment level of the level analysis
-    double maxLevel;            // highest segment level
-    double meanLevel;           // mean segment level
-    double noiseFloor512;       // spectral noise floors of the three spectra
+    // The refinement of the frame's own pitchHz, made while the frame's spectra are at hand and
+    // kept for the pitch correction, which refines that same pitch for most sounding frames; not
+    // part of the result. It sits in what would be padding, and ownMid, ownHigh at the end.
+    std::uint8_t ownRefinement;  // RefinementOutcome
+    std::uint8_t ownBrightness;  // brightness with the refined pitch
+    double pitchHz;              // fundamental frequency in Hz; 0 = none
+    double midiPitch;            // fractional MIDI pitch
+    double level;                // 20 * ln(half the peak-to-peak amplitude)
+    double minLevel;             // lowest segment level of the level analysis
+    double maxLevel;             // highest segment level
+    double meanLevel;            // mean segment level
+    double noiseFloor512;        // spectral noise floors of the three spectra
     double noiseFloor2048;
     double noiseFloor8192;
     double bestScore;             // score of the winning pitch candidate
-    std::int32_t widePeakBin512;  // argmax of the 512-point spectrum over bins 3 ... 255
-    double widePeak512;           // that maximum
+    double widePeak512;           // maximum of the 512-point spectrum over bins 3 ... 255
+    std::int32_t widePeakBin512;  // its argmax
     std::int32_t peakBin512;      // argmax of the 512-point spectrum over bins 3 ... 63
     std::int32_t peakBin2048;     // argmax of the 2048-point spectrum over bins 5 ... 255
     std::int32_t peakBin8192;     // argmax of the 8192-point spectrum over bins 5 ... 1023
@@ -64,6 +76,8 @@ struct FrameRecord {
     double refinedPitch;  // fractional MIDI pitch of the refined fundamental
     double pitchSpread;   // uncertainty of the refined fundamental
     double candidateScores[kCandidateCount];
+    double ownMid;   // the refined interval's middle, in bins of the spectrum refined
+    double ownHigh;  // and its upper bound
 
     EnvelopePhase Phase() const { return static_cast<EnvelopePhase>(phase); }
     bool IsSounding() const { return phase != 0; }

@@ -20,6 +20,10 @@ constexpr int kFinerSubBins = 4;          // bins of the finer spectrum per bin 
 // the bin width: the bounds around a peak are centred on it.
 constexpr double kPeakHalfWidth = 1.5;
 
+// Refinement bands by the frequency refined.
+constexpr double kHighVoiceHz = 660.0;  // and above: the 512-point spectrum
+constexpr double kLowVoiceHz = 165.0;   // below: the 8192-point spectrum
+
 // What differs between the three members.
 struct RefinementSpectrum {
     int size;              // points of the spectrum
@@ -251,31 +255,32 @@ void FinerLook(const AnalysisContext& context, int frame, const RefinementSpectr
     in.fMid = (in.fLow + in.fHigh) / 2.0;
 }
 
-double RefineFundamental(const AnalysisContext& context, int frame,
-                         const RefinementSpectrum& member, double x) {
-    FrameRecord& record = context.records[frame];
-    const double p = layout::BinToMidiPitch(x, member.size);
-    record.refinedPitch = p;
-    record.pitchSpread = 0.0;
+// The refinement of estimate x (bins of the member's spectrum) as found, not yet written.
+FundamentalRefinement FindRefinement(const AnalysisContext& context, int frame,
+                                     const RefinementSpectrum& member, double x) {
+    const FrameRecord& record = context.records[frame];
+    FundamentalRefinement found;
     LogSpectrum* spectrum = context.analyzer->ReadLogSpectrum(frame, member.size);
-    if (!spectrum) return x;
+    if (!spectrum) return found;
+    found.outcome = RefinementOutcome::Stays;
     // The searches read up to the bin after the walk's limit; the finer look reads another size,
     // which leaves this one as it is.
     const double* sp = spectrum->Prefix(std::min(member.limit + 1, member.storedBins));
 
+    const double p = layout::BinToMidiPitch(x, member.size);
     const double lo = std::max(p - kSearchSemitones, kLowestPitch);
     const double hi = std::min(p + kSearchSemitones, kHighestPitch);
     const double loBin = layout::MidiPitchToBin(lo, member.size);
     const double hiBin = layout::MidiPitchToBin(hi, member.size);
     const int first = IntegerPart(loBin);
     // An estimate six semitones or more above pitch 108.5 leaves no bin to search: it stays.
-    if (first < 0 || first >= member.top) return x;
+    if (first < 0 || first >= member.top) return found;
     const int k0 = LargestIn(sp, first, member.top, nullptr);
     HarmonicWeights weights(spectrum, member.size, NoiseFloorOf(record, member.size));
     const double d = ChooseHarmonic(weights, k0, loBin, hiBin);
     // No harmonic number fits (only possible for estimates below the searched range): the
     // estimate stays as it is.
-    if (d == 0.0) return x;
+    if (d == 0.0) return found;
 
     Interval in;
     in.fLow = (k0 - kPeakHalfWidth) / d;
@@ -287,12 +292,42 @@ double RefineFundamental(const AnalysisContext& context, int frame,
     WalkHarmonics(member, sp, weights, step, in);
     if (member.replaceBounds) in.fMid = (in.fLow + in.fHigh) / 2.0;
     FinerLook(context, frame, member, in);
+    found.outcome = RefinementOutcome::Narrowed;
+    found.fMid = in.fMid;
+    found.fHigh = in.fHigh;
+    return found;
+}
 
-    const double mMid = layout::BinToMidiPitch(in.fMid, member.size);
+// Writes refinedPitch and pitchSpread of a refinement of estimate x; returns the refined
+// fundamental in bins (x when the estimate stays or the spectrum could not be read).
+double WriteRefinement(FrameRecord& record, const RefinementSpectrum& member, double x,
+                       const FundamentalRefinement& found) {
+    if (found.outcome != RefinementOutcome::Narrowed) {
+        record.refinedPitch = layout::BinToMidiPitch(x, member.size);
+        record.pitchSpread = 0.0;
+        return x;
+    }
+    const double mMid = layout::BinToMidiPitch(found.fMid, member.size);
     record.refinedPitch = mMid;
     record.pitchSpread =
-        (layout::BinToMidiPitch(in.fHigh, member.size) - mMid) / member.spreadDivisor;
-    return in.fMid;
+        (layout::BinToMidiPitch(found.fHigh, member.size) - mMid) / member.spreadDivisor;
+    return found.fMid;
+}
+
+double RefineFundamental(const AnalysisContext& context, int frame,
+                         const RefinementSpectrum& member, double x) {
+    return WriteRefinement(context.records[frame], member, x,
+                           FindRefinement(context, frame, member, x));
+}
+
+// The member that refines a fundamental of c Hz, and c in its bins.
+const RefinementSpectrum& MemberFor(double c) {
+    return c >= kHighVoiceHz ? kSpectrum512 : c >= kLowVoiceHz ? kSpectrum2048 : kSpectrum8192;
+}
+
+// Hz to bins as c * size / 44100, in that order, and back by the bin width.
+double HzToBins(double c, const RefinementSpectrum& member) {
+    return c * member.size / layout::kSampleRate;
 }
 
 }  // namespace
@@ -307,6 +342,24 @@ double RefineFundamental2048(const AnalysisContext& context, int frame, double x
 
 double RefineFundamental8192(const AnalysisContext& context, int frame, double x) {
     return RefineFundamental(context, frame, kSpectrum8192, x);
+}
+
+FundamentalRefinement RefineFrequency(const AnalysisContext& context, int frame, double c) {
+    const RefinementSpectrum& member = MemberFor(c);
+    return FindRefinement(context, frame, member, HzToBins(c, member));
+}
+
+double RefinedHz(double c, const FundamentalRefinement& found) {
+    const RefinementSpectrum& member = MemberFor(c);
+    const double bins =
+        found.outcome == RefinementOutcome::Narrowed ? found.fMid : HzToBins(c, member);
+    return bins * layout::HzPerBin(member.size);
+}
+
+double WriteRefinement(FrameRecord& record, double c, const FundamentalRefinement& found) {
+    const RefinementSpectrum& member = MemberFor(c);
+    return WriteRefinement(record, member, HzToBins(c, member), found) *
+           layout::HzPerBin(member.size);
 }
 
 double ChooseHarmonicNumber(const AnalysisContext& context, int frame, int size, int k, double a,

@@ -14,6 +14,24 @@
 
 namespace pitchloom {
 
+// What a refinement found, before it is written to the frame's record: the outcome, and for a
+// narrowed interval its middle (the refined fundamental) and upper bound in bins of the spectrum
+// refined. None when that spectrum could not be read, which is written like an estimate that stays.
+struct FundamentalRefinement {
+    RefinementOutcome outcome = RefinementOutcome::None;
+    double fMid = 0.0;
+    double fHigh = 0.0;
+};
+
+// The refinement of a fundamental of c Hz (c > 0) on the spectrum that resolves its height best:
+// 512 points from 660 Hz on, 2048 from 165 Hz, 8192 below. Writes nothing; the same frame and c
+// give the same refinement whenever it is made.
+FundamentalRefinement RefineFrequency(const AnalysisContext& context, int frame, double c);
+// The refined frequency in Hz of a refinement of c Hz.
+double RefinedHz(double c, const FundamentalRefinement& found);
+// Writes refinedPitch and pitchSpread of a refinement of c Hz into the record; returns RefinedHz.
+double WriteRefinement(FrameRecord& record, double c, const FundamentalRefinement& found);
+
 double RefineFundamental512(const AnalysisContext& context, int frame, double x);
 double RefineFundamental2048(const AnalysisContext& context, int frame, double x);
 double RefineFundamental8192(const AnalysisContext& context, int frame, double x);

@@ -22,10 +22,6 @@ constexpr int kLongestWalk = 6;
 constexpr int kAfterWalk = 4;  // length of the walks from references after the frame
 constexpr int kAfterReferences = 3;
 
-// Refinement bands by the candidate frequency.
-constexpr double kHighVoiceHz = 660.0;  // and above: the 512-point spectrum
-constexpr double kLowVoiceHz = 165.0;   // below: the 8192-point spectrum
-
 // Fractional MIDI pitch of a frequency in Hz, in the form the closeness tests were made with.
 double PitchOfHz(double hz) { return layout::HzToMidiPitchViaLn(hz); }
 
@@ -202,22 +198,9 @@ void UpdateSegmentBounds(const AnalysisContext& context, int f) {
     context.segmentEnd = e;
 }
 
-// Refines c on the spectrum that resolves its height best; returns the refined frequency in Hz.
-double Refine(const AnalysisContext& context, int f, double c) {
-    if (!(c > 0.0)) return c;  // nothing to refine
-    using layout::HzPerBin;
-    using layout::kSampleRate;
-    // Hz to bins as c * size / 44100, in that order, and back by the bin width.
-    if (c >= kHighVoiceHz) {
-        constexpr int kSize = layout::kSmallFftSize;
-        return RefineFundamental512(context, f, c * kSize / kSampleRate) * HzPerBin(kSize);
-    }
-    if (c >= kLowVoiceHz) {
-        constexpr int kSize = layout::kMiddleFftSize;
-        return RefineFundamental2048(context, f, c * kSize / kSampleRate) * HzPerBin(kSize);
-    }
-    constexpr int kSize = layout::kLargeFftSize;
-    return RefineFundamental8192(context, f, c * kSize / kSampleRate) * HzPerBin(kSize);
+// The analysis kept the refinement of the frame's own pitch: it serves when c is that pitch.
+bool OwnRefinementServes(const FrameRecord& record, double c) {
+    return record.ownRefinement != 0 && c == record.pitchHz;
 }
 
 }  // namespace
@@ -228,7 +211,17 @@ void CorrectFramePitch(const AnalysisContext& context, int frame) {
     UpdateSegmentBounds(context, frame);
     const double c =
         PitchRepair(context.records, frame, context.segmentStart, context.segmentEnd).Candidate();
-    record.pitchHz = Refine(context, frame, c);
+    if (!(c > 0.0)) {
+        record.pitchHz = c;  // nothing to refine
+    } else if (OwnRefinementServes(record, c)) {
+        const FundamentalRefinement kept{static_cast<RefinementOutcome>(record.ownRefinement),
+                                         record.ownMid, record.ownHigh};
+        record.pitchHz = WriteRefinement(record, c, kept);
+        record.brightness = record.ownBrightness;
+        return;
+    } else {
+        record.pitchHz = WriteRefinement(record, c, RefineFrequency(context, frame, c));
+    }
     ComputeBrightness(context, frame);
 }
 

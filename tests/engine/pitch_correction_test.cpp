@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/signal_layout.h"
 #include "fake_spectrum_analyzer.h"
 
 namespace pitchloom {
@@ -184,6 +185,60 @@ TEST_F(PitchCorrection, SpectrumSizeFollowsTheCandidateFrequency) {
         ASSERT_FALSE(analyzer.ReadOrder().empty());
         EXPECT_EQ(analyzer.ReadOrder().front(), c.size);
         EXPECT_EQ(analyzer.ReadOrder().back(), 512);  // the brightness
+    }
+}
+
+// The refinement the analysis kept of a frame's own pitch (marked here by values no spectrum gives)
+// stands in for the refinement, the brightness included, only when the repair settles on that
+// pitch; any other candidate is refined afresh.
+TEST_F(PitchCorrection, KeptRefinementServesOnlyTheFramesOwnPitch) {
+    constexpr double kMid = 15.25;  // bins of the 2048-point spectrum, which refines 200 Hz
+    constexpr double kHigh = 16.0;
+    constexpr std::uint8_t kBrightness = 99;
+    constexpr double kHzPerBin = layout::HzPerBin(layout::kMiddleFftSize);
+    const double ownBins = 200.0 * layout::kMiddleFftSize / layout::kSampleRate;
+    struct Case {
+        std::string name;
+        double score;  // of frame 5 (200 Hz) among reliable frames at 100 Hz
+        RefinementOutcome kept;
+        double expectedHz;  // 0: refined afresh from 100 Hz
+        double expectedRefinedPitch;
+        double expectedSpread;
+    };
+    const double mid = layout::BinToMidiPitch(kMid, layout::kMiddleFftSize);
+    const double high = layout::BinToMidiPitch(kHigh, layout::kMiddleFftSize);
+    const Case cases[] = {
+        {"own pitch, narrowed", 7.0, RefinementOutcome::Narrowed, kMid * kHzPerBin, mid,
+         (high - mid) / 3.0},
+        {"own pitch, estimate stays", 7.0, RefinementOutcome::Stays, ownBins * kHzPerBin,
+         layout::BinToMidiPitch(ownBins, layout::kMiddleFftSize), 0.0},
+        {"borrowed pitch", 6.99, RefinementOutcome::Narrowed, 0.0, 0.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Segment octave{Filled(10, 100.0), Filled(10, 8.0)};
+        octave.hz[5] = 200.0;
+        octave.scores[5] = c.score;
+        const double afresh = RefinedFrom(100.0);
+        Load(octave);
+        FrameRecord& record = records[5];
+        record.ownRefinement = static_cast<std::uint8_t>(c.kept);
+        record.ownMid = kMid;
+        record.ownHigh = kHigh;
+        record.ownBrightness = kBrightness;
+        analyzer.ClearReads();
+        CorrectFramePitch(Context(), 5);
+        if (c.expectedHz == 0.0) {
+            EXPECT_EQ(record.pitchHz, afresh);
+            EXPECT_NE(record.brightness, kBrightness);
+            EXPECT_FALSE(analyzer.ReadOrder().empty());
+            continue;
+        }
+        EXPECT_EQ(record.pitchHz, c.expectedHz);
+        EXPECT_EQ(record.refinedPitch, c.expectedRefinedPitch);
+        EXPECT_EQ(record.pitchSpread, c.expectedSpread);
+        EXPECT_EQ(record.brightness, kBrightness);
+        EXPECT_TRUE(analyzer.ReadOrder().empty());
     }
 }
 

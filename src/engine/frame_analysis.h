@@ -1,6 +1,8 @@
 // AnalyzeFrame: the per-frame pitch analysis. For frame f it fills the frame's record: the
 // strongest spectral peaks, levels and level bytes, an envelope phase, three spectral noise floors,
-// the voicing decision with its reason, and the fundamental in Hz from FindFundamental.
+// the voicing decision with its reason, and the fundamental in Hz from FindFundamental. For a frame
+// with a fundamental it also keeps the refinement of that pitch and its brightness (ownRefinement),
+// for CorrectFramePitch.
 //
 // Frames must be analysed in increasing order from 0: the analysis reads earlier records as final
 // and may revise the phases of earlier frames and the level of frame f - 1; it never writes a

@@ -51,8 +51,9 @@ struct FrameRecord {
     std::uint8_t bendMsb;       // pitch-bend high 7 bits
     std::uint8_t brightness;    // brightness controller value
     // The refinement of the frame's own pitchHz, made while the frame's spectra are at hand and
-    // kept for the pitch correction, which refines that same pitch for most sounding frames; not
-    // part of the result. It sits in what would be padding, and ownMid, ownHigh at the end.
+    // kept for the pitch correction, which refines that same pitch for most sounding frames (and
+    // is the only pass that changes pitchHz after the analysis); not part of the result. The two
+    // bytes take what was padding; ownMid and ownHigh come last.
     std::uint8_t ownRefinement;  // RefinementOutcome
     std::uint8_t ownBrightness;  // brightness with the refined pitch
     double pitchHz;              // fundamental frequency in Hz; 0 = none

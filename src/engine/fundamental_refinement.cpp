@@ -320,12 +320,12 @@ double RefineFundamental(const AnalysisContext& context, int frame,
                            FindRefinement(context, frame, member, x));
 }
 
-// The member that refines a fundamental of c Hz, and c in its bins.
+// The member that refines a fundamental of c Hz.
 const RefinementSpectrum& MemberFor(double c) {
     return c >= kHighVoiceHz ? kSpectrum512 : c >= kLowVoiceHz ? kSpectrum2048 : kSpectrum8192;
 }
 
-// Hz to bins as c * size / 44100, in that order, and back by the bin width.
+// Hz to bins as c * size / 44100, in that order; bins go back to Hz by the bin width.
 double HzToBins(double c, const RefinementSpectrum& member) {
     return c * member.size / layout::kSampleRate;
 }

@@ -165,14 +165,18 @@ TEST(EngineStress, ThousandRunsPausedResumedAndStoppedAtRandomPoints) {
         StressDriver driver(*engine);
         std::mt19937 random(20261212);
         bool stopCarried = false;  // a stop that the last run no longer saw
+        // A stop from the test thread that the last run counted while it was already ending
+        // stopped may have landed after the run cleared its flag: the next run may then stop too.
+        bool stopMaybeCarried = false;
         int stopped = 0;
         for (int cycle = 0; cycle < kCycles; ++cycle) {
             const Plan plan = RandomPlan(random);
             bool stopFlagSet = false;
             const std::optional<EngineError> result = driver.RunOnce(wave, plan, stopFlagSet);
             ASSERT_TRUE(result.has_value()) << "cycle " << cycle << " hung";
+            const bool racingStop = stopFlagSet;
             stopFlagSet = driver.TakeStopFromCallback() || stopFlagSet;
-            if (stopCarried || !stopFlagSet) {
+            if (stopCarried || !(stopFlagSet || stopMaybeCarried)) {
                 ASSERT_EQ(*result, stopCarried ? EngineError::Stopped : EngineError::None)
                     << "cycle " << cycle;
             } else {
@@ -181,6 +185,7 @@ TEST(EngineStress, ThousandRunsPausedResumedAndStoppedAtRandomPoints) {
             }
             // A stop that came after the last progress point stays set for the next run.
             stopCarried = !stopCarried && stopFlagSet && *result == EngineError::None;
+            stopMaybeCarried = racingStop && *result == EngineError::Stopped;
             stopped += *result == EngineError::Stopped;
             ASSERT_EQ(engine->GetState(), EngineState::Idle) << "cycle " << cycle;
             ASSERT_EQ(engine->IsPaused(), 0) << "cycle " << cycle;

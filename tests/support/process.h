@@ -49,8 +49,13 @@ inline std::string CliProgram() {
 inline std::string CliCommand(const std::vector<std::string>& args, const std::string& out,
                               const std::string& err, const std::string& input = "/dev/null") {
     std::string command = ShellQuoted(CliProgram());
-    for (const std::string& arg : args) command += " " + ShellQuoted(arg);
-    return command + " >" + ShellQuoted(out) + " 2>" + ShellQuoted(err) + " <" + ShellQuoted(input);
+    for (const std::string& arg : args) command.append(" ").append(ShellQuoted(arg));
+    return command.append(" >")
+        .append(ShellQuoted(out))
+        .append(" 2>")
+        .append(ShellQuoted(err))
+        .append(" <")
+        .append(ShellQuoted(input));
 }
 
 // Runs pitchloom-cli with args, reading the file `input` (no input when empty); its stdout and

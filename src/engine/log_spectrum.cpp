@@ -1,13 +1,16 @@
 #include "engine/log_spectrum.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <new>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
+#if defined(__GNUC__) && defined(__x86_64__)
+#define PITCHLOOM_AVX2_PASSES
+#include <immintrin.h>
 #endif
 
 #include "platform/dsp.h"
@@ -20,11 +23,34 @@ namespace {
 // Bins whose squared magnitude lies this close below the largest one, or above the deciding
 // smallest one, have their logarithm taken before the result is settled.
 constexpr double kCloseRelative = 1e-9;
-// A limit on the squared magnitudes that holds too few bins grows by this factor.
+// A limit on the squared magnitudes whose bins turn out too few grows by this factor.
 constexpr double kWidening = 2.0;
-// ln |X| = ln(|X|^2) / 2; a log magnitude this far below the limit's is below every one above it.
+// ln |X| = ln(|X|^2) / 2; a log magnitude this far below the bound's is below every one above it.
 constexpr double kHalf = 0.5;
 constexpr double kLogMargin = 1e-10;
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+// The limits one pass counts the bins within, as multiples of the last spectrum's: close together
+// around it, where neighbouring frames nearly always land, and a few far ones for sudden changes.
+constexpr double kRungs[] = {1.0 / 64, 1.0 / 8, 0.35, 0.7, 1.0, 1.4, 2.0, 8.0};
+constexpr int kRungCount = static_cast<int>(std::size(kRungs));
+// A rung holding more bins than this many times the count wanted is too far above them: the
+// count-th smallest squared magnitude is then found directly.
+constexpr int kMostCandidatesPerWanted = 4;
+
+// A ladder far from the last spectrum's limit steps by this factor; after this many passes, the
+// limit is found directly.
+constexpr double kFarStep = 8.0;
+constexpr int kLadderPasses = 3;
+
+// Candidates are put in order through this many buckets of squared magnitude, each 1/32 of an
+// octave wide: the bits of a non-negative double below its exponent's and 5 highest mantissa
+// bits are dropped.
+constexpr int kBuckets = 128;
+constexpr int kBucketShift = 52 - 5;
+
+// The bits of a double as an integer: for values from +0 to +infinity, in the same order.
+std::int64_t BitsOf(double v) { return std::bit_cast<std::int64_t>(v); }
 
 // LogMagnitudes in whole groups of four, the one form every stored bin was ever computed in: its
 // vector path leaves a shorter run's last values to code that may fuse the squares' multiply and
@@ -35,19 +61,13 @@ void LogsInFours(const std::complex<double>* x, int count, double* out) {
     for (int k = whole; k < count; ++k) out[k] = LogMagnitude(x[k]);
 }
 
-// Kept bins are put in order through this many buckets of squared magnitude, unless there are
-// more of them than a few per bucket.
-constexpr int kBuckets = 128;
-constexpr int kMostBucketed = 2 * kBuckets;
-
-// Sorts v[0 ... n-1] by `less`, moving each value down past the larger ones before it: quick for
+// Sorts v[0 ... n-1] ascending, moving each value down past the larger ones before it: quick for
 // values that are in order but for a few neighbours.
-template <typename T, typename Less>
-void InsertionSort(T* v, int n, Less less) {
+void InsertionSort(double* v, int n) {
     for (int i = 1; i < n; ++i) {
-        const T value = v[i];
+        const double value = v[i];
         int j = i;
-        for (; j > 0 && less(value, v[j - 1]); --j) v[j] = v[j - 1];
+        for (; j > 0 && value < v[j - 1]; --j) v[j] = v[j - 1];
         v[j] = value;
     }
 }
@@ -62,7 +82,237 @@ std::unique_ptr<T[]> Area(int n) {
     return std::unique_ptr<T[]>(new (std::nothrow) T[n]);
 }
 
+// The passes over whole spectra, plain and (where the processor has AVX2) four values at a time.
+// Their results are exact either way: squares rounded as one value at a time rounds them,
+// maxima, comparisons and counts of whole bins.
+
+double PlainLargest(const double* v, int count) {
+    // Four independent lanes; every value is finite or +infinity.
+    double lane[4] = {0.0, 0.0, 0.0, 0.0};
+    int k = 0;
+    for (; k + 4 <= count; k += 4) {
+        for (int j = 0; j < 4; ++j) lane[j] = std::max(lane[j], v[k + j]);
+    }
+    for (; k < count; ++k) lane[0] = std::max(lane[0], v[k]);
+    return std::max({lane[0], lane[1], lane[2], lane[3]});
+}
+
+// out[k] = SquaredMagnitude(x[k]), k < count; returns the largest of them (0 for none).
+double PlainSquaredMagnitudes(const std::complex<double>* x, int count, double* out) {
+    for (int k = 0; k < count; ++k) out[k] = SquaredMagnitude(x[k]);
+    return PlainLargest(out, count);
+}
+
+// counts[r]: how many of v[0 ... n-1] are at most limits[r].
+void PlainCountWithin(const double* v, int n, const double* limits, int* counts) {
+    for (int r = 0; r < kRungCount; ++r) {
+        int count = 0;
+        for (int k = 0; k < n; ++k) count += v[k] <= limits[r] ? 1 : 0;
+        counts[r] = count;
+    }
+}
+
+// The indices k < n with v[k] <= limit, in order, into out; their count.
+int PlainCollectWithin(const double* v, int n, double limit, int* out) {
+    int count = 0;
+    for (int k = 0; k < n; ++k) {
+        out[count] = k;
+        count += v[k] <= limit ? 1 : 0;
+    }
+    return count;
+}
+
+// The indices k = first ... last with v[k] >= bound, in order, into out; their count.
+int PlainCollectFrom(const double* v, int first, int last, double bound, int* out) {
+    int count = 0;
+    for (int k = first; k <= last; ++k) {
+        out[count] = k;
+        count += v[k] >= bound ? 1 : 0;
+    }
+    return count;
+}
+
+#ifdef PITCHLOOM_AVX2_PASSES
+
+// The squared magnitudes of x[k ... k+3].
+__attribute__((target("avx2"))) inline __m256d Avx2Squares(const double* in, int k) {
+    const __m256d a = _mm256_loadu_pd(in + 2 * k);      // re0 im0 re1 im1
+    const __m256d b = _mm256_loadu_pd(in + 2 * k + 4);  // re2 im2 re3 im3
+    // hadd adds the two squares of each value: re0^2 + im0^2, re2^2 + im2^2, ...
+    const __m256d mixed = _mm256_hadd_pd(_mm256_mul_pd(a, a), _mm256_mul_pd(b, b));
+    return _mm256_permute4x64_pd(mixed, _MM_SHUFFLE(3, 1, 2, 0));
+}
+
+__attribute__((target("avx2"))) double Avx2Largest(__m256d lanes, __m256d more) {
+    double lane[4];
+    _mm256_storeu_pd(lane, _mm256_max_pd(lanes, more));
+    return std::max({lane[0], lane[1], lane[2], lane[3]});
+}
+
+__attribute__((target("avx2"))) double Avx2SquaredMagnitudes(const std::complex<double>* x,
+                                                             int count, double* out) {
+    const double* in = reinterpret_cast<const double*>(x);
+    __m256d even = _mm256_setzero_pd();
+    __m256d odd = _mm256_setzero_pd();
+    int k = 0;
+    for (; k + 8 <= count; k += 8) {
+        const __m256d low = Avx2Squares(in, k);
+        const __m256d high = Avx2Squares(in, k + 4);
+        _mm256_storeu_pd(out + k, low);
+        _mm256_storeu_pd(out + k + 4, high);
+        even = _mm256_max_pd(even, low);
+        odd = _mm256_max_pd(odd, high);
+    }
+    return std::max(Avx2Largest(even, odd), PlainSquaredMagnitudes(x + k, count - k, out + k));
+}
+
+__attribute__((target("avx2"))) double Avx2Largest(const double* v, int count) {
+    __m256d even = _mm256_setzero_pd();
+    __m256d odd = _mm256_setzero_pd();
+    int k = 0;
+    for (; k + 8 <= count; k += 8) {
+        even = _mm256_max_pd(even, _mm256_loadu_pd(v + k));
+        odd = _mm256_max_pd(odd, _mm256_loadu_pd(v + k + 4));
+    }
+    return std::max(Avx2Largest(even, odd), PlainLargest(v + k, count - k));
+}
+
+__attribute__((target("avx2"))) void Avx2CountWithin(const double* v, int n, const double* limits,
+                                                     int* counts) {
+    // A bin within a limit compares as all ones, that is -1 in its lane of that limit's count.
+    __m256i within[kRungCount];
+    for (auto& w : within) w = _mm256_setzero_si256();
+    int k = 0;
+    for (; k + 4 <= n; k += 4) {
+        const __m256d x = _mm256_loadu_pd(v + k);
+        for (int r = 0; r < kRungCount; ++r) {
+            const __m256d in = _mm256_cmp_pd(x, _mm256_set1_pd(limits[r]), _CMP_LE_OQ);
+            within[r] = _mm256_sub_epi64(within[r], _mm256_castpd_si256(in));
+        }
+    }
+    int tail[kRungCount];
+    PlainCountWithin(v + k, n - k, limits, tail);
+    for (int r = 0; r < kRungCount; ++r) {
+        alignas(32) std::int64_t lanes[4];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), within[r]);
+        counts[r] = static_cast<int>(lanes[0] + lanes[1] + lanes[2] + lanes[3]) + tail[r];
+    }
+}
+
+// The lanes set in a mask of four, in order (the rest padding), and how many they are.
+struct LaneTable {
+    alignas(16) std::int32_t lanes[16][4] = {};
+    int counts[16] = {};
+    constexpr LaneTable() {
+        for (int mask = 0; mask < 16; ++mask) {
+            for (int lane = 0; lane < 4; ++lane) {
+                if (mask >> lane & 1) lanes[mask][counts[mask]++] = lane;
+            }
+        }
+    }
+};
+constexpr LaneTable kLaneTable;
+
+// Four indices at a time: those within the limit are written together from a table, and the
+// count moves past them. A write reaches at most three places beyond the last bin looked at.
+__attribute__((target("avx2"))) int Avx2CollectWithin(const double* v, int n, double limit,
+                                                      int* out) {
+    const __m256d limits = _mm256_set1_pd(limit);
+    int count = 0;
+    int k = 0;
+    for (; k + 4 <= n; k += 4) {
+        const __m256d within = _mm256_cmp_pd(_mm256_loadu_pd(v + k), limits, _CMP_LE_OQ);
+        const int mask = _mm256_movemask_pd(within);
+        const __m128i lanes =
+            _mm_load_si128(reinterpret_cast<const __m128i*>(kLaneTable.lanes[mask]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + count),
+                         _mm_add_epi32(lanes, _mm_set1_epi32(k)));
+        count += kLaneTable.counts[mask];
+    }
+    for (; k < n; ++k) {
+        out[count] = k;
+        count += v[k] <= limit ? 1 : 0;
+    }
+    return count;
+}
+
+// Whether any of v[k ... k+15] reaches the bound.
+__attribute__((target("avx2"))) inline bool Avx2AnyReaches(const double* v, int k, __m256d bounds) {
+    __m256d any = _mm256_setzero_pd();
+    for (int j = 0; j < 16; j += 4) {
+        any = _mm256_or_pd(any, _mm256_cmp_pd(_mm256_loadu_pd(v + k + j), bounds, _CMP_GE_OQ));
+    }
+    return _mm256_movemask_pd(any) != 0;
+}
+
+// Sixteen bins at a time with one test, for the few that reach the bound.
+__attribute__((target("avx2"))) int Avx2CollectFrom(const double* v, int first, int last,
+                                                    double bound, int* out) {
+    const __m256d bounds = _mm256_set1_pd(bound);
+    int count = 0;
+    int k = first;
+    for (; k + 16 <= last + 1; k += 16) {
+        if (Avx2AnyReaches(v, k, bounds))
+            count += PlainCollectFrom(v, k, k + 15, bound, out + count);
+    }
+    return count + PlainCollectFrom(v, k, last, bound, out + count);
+}
+
+bool UseAvx2() {
+    static const bool use = __builtin_cpu_supports("avx2");
+    return use;
+}
+
+#endif  // PITCHLOOM_AVX2_PASSES
+
+bool g_plainPasses = false;
+
+bool Avx2Passes() {
+#ifdef PITCHLOOM_AVX2_PASSES
+    return !g_plainPasses && UseAvx2();
+#else
+    return false;
+#endif
+}
+
+double SquaredMagnitudes(const std::complex<double>* x, int count, double* out) {
+#ifdef PITCHLOOM_AVX2_PASSES
+    if (Avx2Passes()) return Avx2SquaredMagnitudes(x, count, out);
+#endif
+    return PlainSquaredMagnitudes(x, count, out);
+}
+
+double Largest(const double* v, int count) {
+#ifdef PITCHLOOM_AVX2_PASSES
+    if (Avx2Passes()) return Avx2Largest(v, count);
+#endif
+    return PlainLargest(v, count);
+}
+
+void CountWithin(const double* v, int n, const double* limits, int* counts) {
+#ifdef PITCHLOOM_AVX2_PASSES
+    if (Avx2Passes()) return Avx2CountWithin(v, n, limits, counts);
+#endif
+    PlainCountWithin(v, n, limits, counts);
+}
+
+int CollectWithin(const double* v, int n, double limit, int* out) {
+#ifdef PITCHLOOM_AVX2_PASSES
+    if (Avx2Passes()) return Avx2CollectWithin(v, n, limit, out);
+#endif
+    return PlainCollectWithin(v, n, limit, out);
+}
+
+int CollectFrom(const double* v, int first, int last, double bound, int* out) {
+#ifdef PITCHLOOM_AVX2_PASSES
+    if (Avx2Passes()) return Avx2CollectFrom(v, first, last, bound, out);
+#endif
+    return PlainCollectFrom(v, first, last, bound, out);
+}
+
 }  // namespace
+
+void SetLogSpectrumPlainPassesForTesting(bool plain) { g_plainPasses = plain; }
 
 // Until it is served, a spectrum reads as silence: nothing refers to a transform's bins.
 LogSpectrum::LogSpectrum(int bins)
@@ -70,14 +320,14 @@ LogSpectrum::LogSpectrum(int bins)
       m_logs(Area<double>(bins)),
       m_squared(Area<double>(bins)),
       m_scratch(Area<double>(bins)),
-      m_keptBins(Area<int>(bins)),
-      m_orderedBins(Area<int>(bins)),
-      m_keptValues(Area<std::complex<double>>(bins)) {
+      m_candidates(Area<int>(bins)),
+      m_buckets(Area<std::uint8_t>(bins)),
+      m_ordered(Area<std::complex<double>>(bins)) {
     if (m_logs) ServeSilence();
 }
 
 bool LogSpectrum::Usable() const {
-    return m_logs && m_squared && m_scratch && m_keptBins && m_orderedBins && m_keptValues;
+    return m_logs && m_squared && m_scratch && m_candidates && m_buckets && m_ordered;
 }
 
 void LogSpectrum::ServeBins(const std::complex<double>* x) {
@@ -93,7 +343,7 @@ void LogSpectrum::ServeLogs(const double* logs) {
 }
 
 void LogSpectrum::ServeSilence() {
-    std::fill(m_logs.get(), m_logs.get() + m_bins, -std::numeric_limits<double>::infinity());
+    std::fill(m_logs.get(), m_logs.get() + m_bins, -kInfinity);
     m_x = nullptr;
     m_ready = m_bins;
 }
@@ -115,8 +365,11 @@ const double* LogSpectrum::Prefix(int count) {
 }
 
 const double* LogSpectrum::Squared(int count) {
-    for (int k = m_squaredReady; k < count; ++k) m_squared[k] = SquaredMagnitude(m_x[k]);
-    m_squaredReady = std::max(m_squaredReady, count);
+    if (count > m_squaredReady) {
+        SquaredMagnitudes(m_x + m_squaredReady, count - m_squaredReady,
+                          m_squared.get() + m_squaredReady);
+        m_squaredReady = count;
+    }
     return m_squared.get();
 }
 
@@ -129,154 +382,155 @@ double LogSpectrum::Peak(int first, int last, int* bin) {
         *bin = first + index;
         return value;
     }
-    // The largest squared magnitude in four independent lanes; every value is finite.
-    const double* squared = Squared(last + 1);
-    double lane[4] = {0.0, 0.0, 0.0, 0.0};
-    int k = first;
-    for (; k + 4 <= last + 1; k += 4) {
-        for (int j = 0; j < 4; ++j) lane[j] = std::max(lane[j], squared[k + j]);
+    // The largest square of the bins whose squares are known, and of the rest as they are taken.
+    const int known = std::clamp(m_squaredReady, first, last + 1);
+    double largest = Largest(m_squared.get() + first, known - first);
+    if (known <= last) {
+        Squared(first);
+        largest = std::max(
+            largest, SquaredMagnitudes(m_x + known, last + 1 - known, m_squared.get() + known));
+        m_squaredReady = last + 1;
     }
-    for (; k <= last; ++k) lane[0] = std::max(lane[0], squared[k]);
-    const double largest = std::max({lane[0], lane[1], lane[2], lane[3]});
-    const double threshold = largest - largest * kCloseRelative;
+    const double* squared = m_squared.get();
+    // An infinite square (a magnitude beyond 1e154) leaves only the infinite ones close.
+    const double threshold = largest < kInfinity ? largest - largest * kCloseRelative : largest;
 
-    // The first of the close bins with the largest logarithm.
-    double best = -std::numeric_limits<double>::infinity();
-    int bestBin = -1;
-    const auto consider = [&](int close) {
-        const double value = LogAt(close);
-        if (bestBin < 0 || value > best) {
+    // The first of the close bins (nearly always one) with the largest logarithm.
+    int* close = m_candidates.get();
+    const int closeCount = CollectFrom(squared, first, last, threshold, close);
+    double best = -kInfinity;
+    int bestBin = first;
+    for (int j = 0; j < closeCount; ++j) {
+        const double value = LogAt(close[j]);
+        if (j == 0 || value > best) {
             best = value;
-            bestBin = close;
+            bestBin = close[j];
         }
-    };
-    k = first;
-#ifdef __SSE2__
-    // Four bins at a time: nearly always none of them is close.
-    const __m128d bound = _mm_set1_pd(threshold);
-    for (; k + 4 <= last + 1; k += 4) {
-        const int low = _mm_movemask_pd(_mm_cmpge_pd(_mm_loadu_pd(squared + k), bound));
-        const int high = _mm_movemask_pd(_mm_cmpge_pd(_mm_loadu_pd(squared + k + 2), bound));
-        const int close = low | high << 2;
-        if (close == 0) continue;
-        for (int j = 0; j < 4; ++j) {
-            if (close >> j & 1) consider(k + j);
-        }
-    }
-#endif
-    for (; k <= last; ++k) {
-        if (squared[k] >= threshold) consider(k);
     }
     *bin = bestBin;
     return best;
 }
 
-int LogSpectrum::CountAtMost(int n, double limit) const {
-    const double* squared = m_squared.get();
-    std::int64_t count = 0;
-    int k = 0;
-#ifdef __SSE2__
-    // Two bins at a time: a bin within the limit compares as all ones, that is -1.
-    const __m128d bound = _mm_set1_pd(limit);
-    __m128i counts = _mm_setzero_si128();
-    for (; k + 2 <= n; k += 2) {
-        const __m128d within = _mm_cmple_pd(_mm_loadu_pd(squared + k), bound);
-        counts = _mm_sub_epi64(counts, _mm_castpd_si128(within));
-    }
-    std::int64_t lanes[2];
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes), counts);
-    count = lanes[0] + lanes[1];
-#endif
-    for (; k < n; ++k) count += squared[k] <= limit ? 1 : 0;
-    return static_cast<int>(count);
-}
-
 double LogSpectrum::LimitHolding(int n, int count) {
-    // Neighbouring frames have much the same noise: starting from the last spectrum's limit, a
-    // few counts scale it (the bins below a low limit grow about in proportion to it) until it
-    // holds the count and a few more, so that few logarithms are taken and sorted.
-    constexpr int kProbes = 4;
-    const int most = count + count / 4;
-    const double aim = count + count / 8;
-    double limit = m_smallestHint;
-    int kept = limit > 0.0 ? CountAtMost(n, limit) : 0;
-    for (int probe = 0; probe < kProbes && (kept < count || kept > most); ++probe) {
-        limit = kept > 0 ? limit * (aim / kept) : Widened(limit);
-        kept = CountAtMost(n, limit);
+    // Neighbouring frames have much the same noise: one pass counts the bins within a ladder of
+    // limits around the last spectrum's. When none of them holds the count, or the first that
+    // does holds far more, the next pass's ladder lies beyond or between them.
+    const int most = kMostCandidatesPerWanted * count;
+    double below = 0.0;        // holds fewer than count bins (0: none found yet)
+    double above = kInfinity;  // holds more than `most` bins
+    const double hint = m_smallestHint;
+    for (int pass = 0; pass < kLadderPasses && hint > 0.0 && hint < kInfinity; ++pass) {
+        double limits[kRungCount];
+        if (pass == 0) {
+            for (int r = 0; r < kRungCount; ++r) limits[r] = hint * kRungs[r];
+        } else if (below > 0.0 && above < kInfinity) {
+            const double step = std::pow(above / below, 1.0 / (kRungCount + 1));
+            limits[0] = below * step;
+            for (int r = 1; r < kRungCount; ++r) limits[r] = limits[r - 1] * step;
+        } else if (below > 0.0) {
+            limits[0] = below * kFarStep;
+            for (int r = 1; r < kRungCount; ++r) limits[r] = limits[r - 1] * kFarStep;
+        } else {
+            limits[kRungCount - 1] = above / kFarStep;
+            for (int r = kRungCount - 1; r > 0; --r) limits[r - 1] = limits[r] / kFarStep;
+        }
+        int counts[kRungCount];
+        CountWithin(m_squared.get(), n, limits, counts);
+        int r = 0;
+        while (r < kRungCount && counts[r] < count) ++r;
+        if (r < kRungCount && counts[r] <= most) return limits[r];
+        if (r > 0) below = limits[r - 1];
+        if (r < kRungCount) above = limits[r];
     }
-    while (kept < count) {
-        limit = Widened(limit);
-        kept = CountAtMost(n, limit);
-    }
-    if (kept > most) {
-        // Far from the last spectrum's (the first one, or after a sudden change): the count-th
-        // smallest squared magnitude itself, and every bin a hair above it.
-        double* scratch = m_scratch.get();
-        std::copy(m_squared.get(), m_squared.get() + n, scratch);
-        std::nth_element(scratch, scratch + (count - 1), scratch + n);
-        limit = scratch[count - 1] + scratch[count - 1] * (2.0 * kCloseRelative);
-    }
-    return limit;
+    // Far from the last spectrum's (the first one, or after a sudden change): the count-th
+    // smallest squared magnitude itself, and every bin a hair above it.
+    double* scratch = m_scratch.get();
+    std::copy(m_squared.get(), m_squared.get() + n, scratch);
+    std::nth_element(scratch, scratch + (count - 1), scratch + n);
+    return scratch[count - 1] + scratch[count - 1] * (2.0 * kCloseRelative);
 }
 
-const int* LogSpectrum::KeptInOrder(int n, double limit) {
+bool LogSpectrum::RanksOfCandidates(int n, int candidates, double limit, int firstRank, int wanted,
+                                    double* out) {
     const double* squared = m_squared.get();
-    int* bins = m_keptBins.get();
+    const int* bins = m_candidates.get();
+    std::uint8_t* bucketOf = m_buckets.get();
+    // Buckets a fixed fraction of an octave wide, the limit's the last, those far below it
+    // gathered in the first: the bucket never falls as the squared magnitude rises.
+    const std::int64_t first = (BitsOf(limit) >> kBucketShift) - (kBuckets - 1);
+    int sizes[kBuckets] = {};
+    for (int j = 0; j < candidates; ++j) {
+        const std::int64_t key = BitsOf(squared[bins[j]]) >> kBucketShift;
+        const int bucket = static_cast<int>(std::max<std::int64_t>(key - first, 0));
+        bucketOf[j] = static_cast<std::uint8_t>(bucket);
+        ++sizes[bucket];
+    }
+    // The candidates' bins, bucket by bucket: nearly in the order of their squared magnitudes.
+    int starts[kBuckets];
+    for (int b = 0, start = 0; b < kBuckets; start += sizes[b++]) starts[b] = start;
+    std::complex<double>* ordered = m_ordered.get();
+    for (int j = 0; j < candidates; ++j) ordered[starts[bucketOf[j]]++] = m_x[bins[j]];
+
+    // The buckets at least two below the one of rank firstRank hold squares more than a
+    // bucket's width below those of ranks firstRank on, so their logarithms are lower too: they
+    // take ranks below firstRank, whatever their order, and are left out.
+    int b = 0;
     int kept = 0;
-    for (int k = 0; k < n; ++k) {
-        bins[kept] = k;
-        kept += squared[k] <= limit ? 1 : 0;
+    while (b < kBuckets - 1 && kept + sizes[b] <= firstRank) kept += sizes[b++];
+    const int skipped = b >= 1 ? kept - sizes[b - 1] : 0;
+    while (b < kBuckets - 1 && kept + sizes[b] < wanted) kept += sizes[b++];
+    kept += sizes[b];
+    if (kept < wanted) return false;
+
+    // The logarithms from there up to the bucket of rank wanted - 1, sorted; more buckets while
+    // the bins beyond them could still hold one of the smallest values.
+    double* logs = m_scratch.get();
+    int logged = skipped;
+    for (;;) {
+        LogsInFours(ordered + logged, kept - logged, logs + (logged - skipped));
+        InsertionSort(logs, kept - skipped);
+        logged = kept;
+        // A bound on the squared magnitude of every bin left out: the smallest of the next
+        // bucket's, or the limit that the bins which are no candidates lie above.
+        int next = b + 1;
+        while (next < kBuckets && sizes[next] == 0) ++next;
+        double bound = limit;
+        for (int j = kept; j < kept + (next < kBuckets ? sizes[next] : 0); ++j) {
+            bound = std::min(bound, SquaredMagnitude(ordered[j]));
+        }
+        const double largest = logs[wanted - 1 - skipped];
+        if (kept == n || largest == -kInfinity || largest < kHalf * std::log(bound) - kLogMargin) {
+            break;
+        }
+        if (next == kBuckets) return false;
+        b = next;
+        kept += sizes[b];
     }
-    m_keptCount = kept;
-    const auto bySquared = [squared](int a, int b) { return squared[a] < squared[b]; };
-    if (kept > kMostBucketed) {
-        std::sort(bins, bins + kept, bySquared);
-        return bins;
-    }
-    // With no squared magnitude above 0, all are equal and in order.
-    if (!(limit > 0.0)) return bins;
-    // Buckets over [0, limit] by squared magnitude, then an insertion sort that has only the
-    // values within a bucket to order.
-    const double scale = kBuckets / limit;
-    const auto bucket = [&](int bin) {
-        return std::min(static_cast<int>(squared[bin] * scale), kBuckets - 1);
-    };
-    int starts[kBuckets + 1] = {};
-    for (int j = 0; j < kept; ++j) ++starts[bucket(bins[j]) + 1];
-    for (int b = 0; b < kBuckets; ++b) starts[b + 1] += starts[b];
-    int* ordered = m_orderedBins.get();
-    for (int j = 0; j < kept; ++j) ordered[starts[bucket(bins[j])]++] = bins[j];
-    InsertionSort(ordered, kept, bySquared);
-    return ordered;
+    // The next spectrum's ladder is set around the largest square kept.
+    double hint = 0.0;
+    for (int j = kept - sizes[b]; j < kept; ++j)
+        hint = std::max(hint, SquaredMagnitude(ordered[j]));
+    m_smallestHint = hint;
+    std::copy(logs + (firstRank - skipped), logs + (wanted - skipped), out);
+    return true;
 }
 
 void LogSpectrum::Ranks(int n, int firstRank, int count, double* out) {
     const int wanted = firstRank + count;
-    double* logs = m_scratch.get();
-    if (n <= m_ready) {
-        SmallestInOrder(m_logs.get(), n, wanted, logs);
-        std::copy(logs + firstRank, logs + wanted, out);
-        return;
-    }
-    Squared(n);
-    double limit = LimitHolding(n, wanted);
-    for (;;) {
-        // The logarithms of the bins up to the limit, in the order of their squared magnitudes:
-        // nearly always their own order already, which the insertion sort only confirms.
-        const int* ordered = KeptInOrder(n, limit);
-        const int kept = m_keptCount;
-        for (int j = 0; j < kept; ++j) m_keptValues[j] = m_x[ordered[j]];
-        LogsInFours(m_keptValues.get(), kept, logs);
-        InsertionSort(logs, kept, [](double a, double b) { return a < b; });
-        // The bins above the limit have larger logarithms than every value wanted only when the
-        // largest of them lies clearly below the limit's; otherwise the limit is widened.
-        if (limit == std::numeric_limits<double>::max() ||
-            logs[wanted - 1] < kHalf * std::log(limit) - kLogMargin) {
-            break;
+    if (n > m_ready) {
+        Squared(n);
+        // The bins up to the limit are the candidates; when even all of them leave the wanted-th
+        // smallest logarithm too near the limit's, the limit is widened, up to every bin.
+        double limit = LimitHolding(n, wanted);
+        for (;;) {
+            const int candidates = CollectWithin(m_squared.get(), n, limit, m_candidates.get());
+            if (RanksOfCandidates(n, candidates, limit, firstRank, wanted, out)) return;
+            if (limit == kInfinity) break;  // squares that are no numbers
+            limit = limit < std::numeric_limits<double>::max() ? Widened(limit) : kInfinity;
         }
-        limit = Widened(limit);
     }
-    m_smallestHint = limit;
+    double* logs = m_scratch.get();
+    SmallestInOrder(Prefix(n), n, wanted, logs);
     std::copy(logs + firstRank, logs + wanted, out);
 }
 

@@ -14,9 +14,14 @@
 #pragma once
 
 #include <complex>
+#include <cstdint>
 #include <memory>
 
 namespace pitchloom {
+
+// Makes every spectrum take the plain passes instead of the processor's vector ones (false: back
+// to the vector ones where the processor has them), so that tests can compare the two.
+void SetLogSpectrumPlainPassesForTesting(bool plain);
 
 class LogSpectrum {
   public:
@@ -49,14 +54,14 @@ class LogSpectrum {
     // The squared magnitudes of (at least) the first `count` bins.
     const double* Squared(int count);
     double LogAt(int k) const;
-    // How many of the bins k < n have a squared magnitude of at most `limit`.
-    int CountAtMost(int n, double limit) const;
-    // The bins k < n whose squared magnitude is at most `limit`, ordered by it (their count into
-    // m_keptCount).
-    const int* KeptInOrder(int n, double limit);
     // A limit on the squared magnitudes of the bins k < n that at least `count` of them stay
     // within, starting from the last spectrum's.
     double LimitHolding(int n, int count);
+    // The log magnitudes at ranks firstRank ... wanted - 1 of the bins k < n into out, from the
+    // `candidates` bins in m_candidates: those whose squared magnitude is at most `limit`. False
+    // when the bins above the limit could still hold one of them.
+    bool RanksOfCandidates(int n, int candidates, double limit, int firstRank, int wanted,
+                           double* out);
 
     int m_bins;
     int m_ready = 0;         // the first m_ready log magnitudes are in m_logs
@@ -65,10 +70,9 @@ class LogSpectrum {
     std::unique_ptr<double[]> m_logs;
     std::unique_ptr<double[]> m_squared;
     std::unique_ptr<double[]> m_scratch;
-    std::unique_ptr<int[]> m_keptBins;
-    std::unique_ptr<int[]> m_orderedBins;
-    int m_keptCount = 0;
-    std::unique_ptr<std::complex<double>[]> m_keptValues;
+    std::unique_ptr<int[]> m_candidates;                // bins that a pass over squares selects
+    std::unique_ptr<std::uint8_t[]> m_buckets;          // each candidate's bucket
+    std::unique_ptr<std::complex<double>[]> m_ordered;  // candidates' bins bucket by bucket
     // The limit the smallest values of the last spectrum were looked for below: a first guess for
     // the next one, since neighbouring frames have much the same noise.
     double m_smallestHint = 0.0;

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <complex>
 #include <cstdint>
 #include <limits>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -186,6 +189,201 @@ TEST(LogSpectrumTest, ServesGivenLogsAndSilence) {
     spectrum.Ranks(192, kFirstRank, kRanks, ranked);
     EXPECT_EQ(ranked[0], kMinusInf);
     EXPECT_EQ(ranked[kRanks - 1], kMinusInf);
+}
+
+// The plain definitions every answer must match to the bit: each bin's LogMagnitude on its own,
+// a full sort of the first n of them, and the first of the largest over a range.
+std::vector<double> RanksByFullSort(const std::vector<std::complex<double>>& x, int n,
+                                    int firstRank, int count) {
+    std::vector<double> logs(n);
+    for (int k = 0; k < n; ++k) logs[k] = LogMagnitude(x[k]);
+    std::sort(logs.begin(), logs.end());
+    return std::vector<double>(logs.begin() + firstRank, logs.begin() + firstRank + count);
+}
+
+double PeakByFullScan(const std::vector<std::complex<double>>& x, int first, int last, int* bin) {
+    *bin = first;
+    double best = LogMagnitude(x[first]);
+    for (int k = first + 1; k <= last; ++k) {
+        if (LogMagnitude(x[k]) > best) {
+            best = LogMagnitude(x[k]);
+            *bin = k;
+        }
+    }
+    return best;
+}
+
+bool SameBits(double a, double b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+// Kinds of spectra where the smallest values or the peak are easy to get wrong, one after the
+// other so that each spectrum's smallest values lie far from the last one's.
+enum class Kind { Drifting, Jumping, Ties, Duplicates, Zeros, Tiny, Huge, Close, Steep, Tone };
+constexpr Kind kKinds[] = {Kind::Drifting, Kind::Jumping, Kind::Ties, Kind::Duplicates,
+                           Kind::Zeros,    Kind::Tiny,    Kind::Huge, Kind::Close,
+                           Kind::Steep,    Kind::Tone};
+
+// The squared magnitudes' order of the bins.
+std::vector<int> OrderOfSquares(const std::vector<std::complex<double>>& x) {
+    std::vector<int> order(x.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return SquaredMagnitude(x[a]) < SquaredMagnitude(x[b]); });
+    return order;
+}
+
+std::vector<std::complex<double>> MakeSpectrum(Kind kind, int bins, int index, Noise& noise) {
+    std::vector<std::complex<double>> x(bins);
+    const auto fill = [&](double scale) {
+        for (auto& v : x) v = {noise.Next(scale), noise.Next(scale)};
+    };
+    const auto at = [&](int bound) {
+        return static_cast<int>(std::abs(noise.Next(1.0)) * bound) % bound;
+    };
+    switch (kind) {
+        case Kind::Drifting:
+            fill(std::exp(3.0 * std::sin(0.1 * index)));
+            break;
+        case Kind::Jumping:
+            fill(std::ldexp(1.0, at(120) - 60));
+            break;
+        case Kind::Ties:  // parts from a few small integers: many equal squares
+            for (auto& v : x) v = {static_cast<double>(at(7) - 3), static_cast<double>(at(3))};
+            break;
+        case Kind::Duplicates: {  // copies of the values at and around the ranks asked for
+            fill(1e-3);
+            const std::vector<int> order = OrderOfSquares(x);
+            for (int r : {18, 19, 21, 22}) x[order[r]] = x[order[20]];
+            for (int r : {66, 67, 68, 70, 71}) x[order[r]] = x[order[69]];
+            x[order[72]] = {std::nextafter(x[order[69]].real(), 1.0), x[order[69]].imag()};
+            break;
+        }
+        case Kind::Zeros: {  // a number of zeros around the ranks asked for, the rest faint
+            fill(1e-9);
+            const int zeros[] = {0, 19, 20, 21, 69, 70, 71, 300, bins};
+            const int count = std::min(zeros[index % 9], bins);
+            for (int k = 0; k < count; ++k) x[(k * 7 + index) % bins] = {0.0, -0.0};
+            break;
+        }
+        case Kind::Tiny:  // squares in the subnormal range or below it
+            for (auto& v : x) v = {noise.Next(std::ldexp(1.0, -512 - at(30))), 0.0};
+            break;
+        case Kind::Huge:  // squares up to and beyond the largest double
+            for (auto& v : x) v = {noise.Next(std::ldexp(1.0, 480 + at(50))), noise.Next(1e150)};
+            break;
+        case Kind::Close: {  // pairs of magnitudes a last bit apart
+            fill(1.0);
+            for (int k = 0; k + 1 < bins; k += 2) {
+                const double re = 0.01 * (1 + at(50));
+                x[k] = {re, 0.0};
+                x[k + 1] = {std::nextafter(re, at(2) ? 1.0 : 0.0), 0.0};
+            }
+            break;
+        }
+        case Kind::Steep:  // every bin in an octave of its own
+            for (int k = 0; k < bins; ++k) {
+                x[k] = {std::ldexp(1.0 + noise.Next(0.5), (k * 37) % 400 - 200), 0.0};
+            }
+            break;
+        case Kind::Tone:  // a harmonic tone in noise, as a voiced frame's spectrum
+            fill(1e-4);
+            for (int h = 1; h * 20 < bins; ++h)
+                x[h * 20 + index % 3] += std::polar(1.0 / h, 0.3 * h);
+            break;
+    }
+    return x;
+}
+
+// Asks every kind of question of one spectrum in an order drawn from the noise, and counts the
+// answers that differ in a bit from the plain definitions.
+int AnswersDiffering(LogSpectrum& spectrum, const std::vector<std::complex<double>>& x,
+                     Noise& noise, const std::string& name) {
+    const int bins = static_cast<int>(x.size());
+    struct Question {
+        bool peak;
+        int a;  // first bin, or n
+        int b;  // last bin, or first rank
+        int count;
+    };
+    std::vector<Question> questions = {
+        {false, std::min(1024, bins), 20, 50},
+        {false, std::min(512, bins), 20, 50},
+        {false, 192, 20, 50},
+        {false, 70, 20, 50},
+        {false, bins, 0, 70},
+        {false, 100, 99, 1},
+        {false, bins, 0, bins},
+        {true, 5, bins - 1, 0},
+        {true, 3, std::min(255, bins - 1), 0},
+        {true, 3, 63, 0},
+        {true, 0, 0, 0},
+        {true, bins - 4, bins - 1, 0},
+        {true, 0, bins - 1, 0},
+        {true, 17, 18 + bins / 3, 0},
+    };
+    // Shuffled, with some of the logarithms taken before.
+    for (int i = static_cast<int>(questions.size()) - 1; i > 0; --i) {
+        std::swap(questions[i], questions[static_cast<int>(std::abs(noise.Next(1.0)) * i)]);
+    }
+    spectrum.ServeBins(x.data());
+    const int prefixes[] = {0, 0, 0, 5, 101, 192, bins};
+    spectrum.Prefix(prefixes[static_cast<int>(std::abs(noise.Next(1.0)) * 7) % 7]);
+    int differing = 0;
+    for (const Question& q : questions) {
+        if (q.peak) {
+            int expectedBin = 0;
+            const double expected = PeakByFullScan(x, q.a, q.b, &expectedBin);
+            int bin = -1;
+            const double got = spectrum.Peak(q.a, q.b, &bin);
+            if (!SameBits(got, expected) || bin != expectedBin) {
+                ADD_FAILURE() << name << ": peak over " << q.a << "..." << q.b << " " << got
+                              << " in bin " << bin << ", expected " << expected << " in bin "
+                              << expectedBin;
+                ++differing;
+            }
+            continue;
+        }
+        const std::vector<double> expected = RanksByFullSort(x, q.a, q.b, q.count);
+        std::vector<double> got(q.count);
+        spectrum.Ranks(q.a, q.b, q.count, got.data());
+        for (int r = 0; r < q.count; ++r) {
+            if (!SameBits(got[r], expected[r])) {
+                ADD_FAILURE() << name << ": rank " << q.b + r << " of " << q.a << " bins " << got[r]
+                              << ", expected " << expected[r];
+                ++differing;
+                break;
+            }
+        }
+    }
+    return differing;
+}
+
+// Runs of spectra of every kind, each kind after each other one and a long drifting run, asked
+// with the processor's vector passes and with the plain ones; odd sizes leave every pass a tail.
+TEST(LogSpectrumTest, RanksAndPeaksMatchTheFullSortOnManySpectra) {
+    for (const bool plain : {false, true}) {
+        SetLogSpectrumPlainPassesForTesting(plain);
+        for (const int bins : {1024, 203}) {
+            LogSpectrum spectrum(bins);
+            ASSERT_TRUE(spectrum.Usable());
+            Noise noise{static_cast<std::uint64_t>(bins) * 7919};
+            int differing = 0;
+            for (int s = 0; s < 600 && differing < 5; ++s) {
+                const Kind kind =
+                    s < 200 ? kKinds[s % std::size(kKinds)]
+                            : (s < 400 ? kKinds[(s * 7 / 3) % std::size(kKinds)] : Kind::Drifting);
+                const std::vector<std::complex<double>> x = MakeSpectrum(kind, bins, s, noise);
+                const std::string name = std::string(plain ? "plain" : "vector") + " passes, " +
+                                         std::to_string(bins) + " bins, spectrum " +
+                                         std::to_string(s) + " of kind " +
+                                         std::to_string(static_cast<int>(kind));
+                differing += AnswersDiffering(spectrum, x, noise, name);
+            }
+            EXPECT_EQ(differing, 0);
+        }
+    }
+    SetLogSpectrumPlainPassesForTesting(false);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #if defined(__GNUC__) && defined(__x86_64__)
 #define PITCHLOOM_AVX2_PASSES
 #include <immintrin.h>
+#elif defined(__SSE2__)
+#include <emmintrin.h>
 #endif
 
 #include "platform/dsp.h"
@@ -61,14 +63,37 @@ void LogsInFours(const std::complex<double>* x, int count, double* out) {
     for (int k = whole; k < count; ++k) out[k] = LogMagnitude(x[k]);
 }
 
-// Sorts v[0 ... n-1] ascending, moving each value down past the larger ones before it: quick for
-// values that are in order but for a few neighbours.
+// The smaller and the larger of two values (no NaN), without a branch.
+#ifdef __SSE2__
+double Smaller(double a, double b) {
+    return _mm_cvtsd_f64(_mm_min_sd(_mm_set_sd(a), _mm_set_sd(b)));
+}
+double Larger(double a, double b) {
+    return _mm_cvtsd_f64(_mm_max_sd(_mm_set_sd(a), _mm_set_sd(b)));
+}
+#else
+double Smaller(double a, double b) { return a < b ? a : b; }
+double Larger(double a, double b) { return a < b ? b : a; }
+#endif
+
+// Sorts v[0 ... n-1] (no NaN) ascending, moving each value down past the larger ones before it:
+// quick for values that are in order but for a few neighbours. Each value changes places with the
+// largest before it without a branch; only a value that belongs further down takes the loop.
 void InsertionSort(double* v, int n) {
+    if (n < 2) return;
+    double largest = v[0];                                    // of v[0 ... i-1]
+    double below = -std::numeric_limits<double>::infinity();  // v[i-2]
     for (int i = 1; i < n; ++i) {
-        const double value = v[i];
-        int j = i;
-        for (; j > 0 && value < v[j - 1]; --j) v[j] = v[j - 1];
-        v[j] = value;
+        const double low = Smaller(v[i], largest);
+        largest = Larger(v[i], largest);
+        v[i] = largest;
+        v[i - 1] = low;
+        if (low < below) {
+            int j = i - 1;
+            for (; j > 0 && low < v[j - 1]; --j) v[j] = v[j - 1];
+            v[j] = low;
+        }
+        below = v[i - 1];
     }
 }
 

@@ -128,7 +128,14 @@ double PlainSquaredMagnitudes(const std::complex<double>* x, int count, double* 
     return PlainLargest(out, count);
 }
 
-// counts[r]: how many of v[0 ... n-1] are at most limits[r].
+// A limit (>= 0) raised to the next one whose lower 32 bits are all ones (and at most the largest
+// double): a non-negative value lies within it exactly when the upper halves of their bits do.
+double CountableLimit(double limit) {
+    const std::int64_t bits = BitsOf(std::min(limit, std::numeric_limits<double>::max()));
+    return std::bit_cast<double>(bits | std::int64_t{0xFFFFFFFF});
+}
+
+// counts[r]: how many of v[0 ... n-1] are at most limits[r] (countable limits).
 void PlainCountWithin(const double* v, int n, const double* limits, int* counts) {
     for (int r = 0; r < kRungCount; ++r) {
         int count = 0;
@@ -202,25 +209,34 @@ __attribute__((target("avx2"))) double Avx2Largest(const double* v, int count) {
     return std::max(Avx2Largest(even, odd), PlainLargest(v + k, count - k));
 }
 
+// Eight squares at a time, by the upper halves of their bits against the limits', which the
+// limits' lower halves of all ones make exact (CountableLimit).
 __attribute__((target("avx2"))) void Avx2CountWithin(const double* v, int n, const double* limits,
                                                      int* counts) {
-    // A bin within a limit compares as all ones, that is -1 in its lane of that limit's count.
-    __m256i within[kRungCount];
-    for (auto& w : within) w = _mm256_setzero_si256();
+    __m256i highs[kRungCount];
+    __m256i above[kRungCount];  // a bin above a limit compares as all ones, that is -1
+    for (int r = 0; r < kRungCount; ++r) {
+        highs[r] = _mm256_set1_epi32(static_cast<std::int32_t>(BitsOf(limits[r]) >> 32));
+        above[r] = _mm256_setzero_si256();
+    }
     int k = 0;
-    for (; k + 4 <= n; k += 4) {
-        const __m256d x = _mm256_loadu_pd(v + k);
+    for (; k + 8 <= n; k += 8) {
+        const __m256 low = _mm256_castpd_ps(_mm256_loadu_pd(v + k));
+        const __m256 high = _mm256_castpd_ps(_mm256_loadu_pd(v + k + 4));
+        const __m256i halves =
+            _mm256_castps_si256(_mm256_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1)));
         for (int r = 0; r < kRungCount; ++r) {
-            const __m256d in = _mm256_cmp_pd(x, _mm256_set1_pd(limits[r]), _CMP_LE_OQ);
-            within[r] = _mm256_sub_epi64(within[r], _mm256_castpd_si256(in));
+            above[r] = _mm256_add_epi32(above[r], _mm256_cmpgt_epi32(halves, highs[r]));
         }
     }
     int tail[kRungCount];
     PlainCountWithin(v + k, n - k, limits, tail);
     for (int r = 0; r < kRungCount; ++r) {
-        alignas(32) std::int64_t lanes[4];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), within[r]);
-        counts[r] = static_cast<int>(lanes[0] + lanes[1] + lanes[2] + lanes[3]) + tail[r];
+        alignas(32) std::int32_t lanes[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), above[r]);
+        int count = k + tail[r];
+        for (const std::int32_t lane : lanes) count += lane;
+        counts[r] = count;
     }
 }
 
@@ -459,6 +475,7 @@ double LogSpectrum::LimitHolding(int n, int count) {
             limits[kRungCount - 1] = above / kFarStep;
             for (int r = kRungCount - 1; r > 0; --r) limits[r - 1] = limits[r] / kFarStep;
         }
+        for (double& limit : limits) limit = CountableLimit(limit);
         int counts[kRungCount];
         CountWithin(m_squared.get(), n, limits, counts);
         int r = 0;

@@ -39,6 +39,8 @@ constexpr int kRungCount = static_cast<int>(std::size(kRungs));
 // A rung holding more bins than this many times the count wanted is too far above them: the
 // count-th smallest squared magnitude is then found directly.
 constexpr int kMostCandidatesPerWanted = 4;
+// The limit is set to hold about this many bins more than wanted.
+constexpr int kSpareBins = 8;
 
 // A ladder far from the last spectrum's limit steps by this factor; after this many passes, the
 // limit is found directly.
@@ -452,7 +454,7 @@ double LogSpectrum::Peak(int first, int last, int* bin) {
     return best;
 }
 
-double LogSpectrum::LimitHolding(int n, int count) {
+double LogSpectrum::LimitHolding(int n, int count, double* safe) {
     // Neighbouring frames have much the same noise: one pass counts the bins within a ladder of
     // limits around the last spectrum's. When none of them holds the count, or the first that
     // does holds far more, the next pass's ladder lies beyond or between them.
@@ -480,7 +482,17 @@ double LogSpectrum::LimitHolding(int n, int count) {
         CountWithin(m_squared.get(), n, limits, counts);
         int r = 0;
         while (r < kRungCount && counts[r] < count) ++r;
-        if (r < kRungCount && counts[r] <= most) return limits[r];
+        if (r < kRungCount && counts[r] <= most) {
+            // Between the rung below (or 0) and this one the squares are taken as evenly spread,
+            // as they are about the smallest of noise: a limit a few bins above the count, with
+            // this rung to fall back on should it hold too few.
+            const double lowLimit = r > 0 ? limits[r - 1] : 0.0;
+            const int lowCount = r > 0 ? counts[r - 1] : 0;
+            const double share =
+                static_cast<double>(count + kSpareBins - lowCount) / (counts[r] - lowCount);
+            *safe = limits[r];
+            return share < 1.0 ? lowLimit + (limits[r] - lowLimit) * share : limits[r];
+        }
         if (r > 0) below = limits[r - 1];
         if (r < kRungCount) above = limits[r];
     }
@@ -489,11 +501,13 @@ double LogSpectrum::LimitHolding(int n, int count) {
     double* scratch = m_scratch.get();
     std::copy(m_squared.get(), m_squared.get() + n, scratch);
     std::nth_element(scratch, scratch + (count - 1), scratch + n);
-    return scratch[count - 1] + scratch[count - 1] * (2.0 * kCloseRelative);
+    *safe = scratch[count - 1] + scratch[count - 1] * (2.0 * kCloseRelative);
+    return *safe;
 }
 
 bool LogSpectrum::RanksOfCandidates(int n, int candidates, double limit, int firstRank, int wanted,
                                     double* out) {
+    if (candidates < wanted) return false;
     const double* squared = m_squared.get();
     const int* bins = m_candidates.get();
     std::uint8_t* bucketOf = m_buckets.get();
@@ -563,12 +577,17 @@ void LogSpectrum::Ranks(int n, int firstRank, int count, double* out) {
         Squared(n);
         // The bins up to the limit are the candidates; when even all of them leave the wanted-th
         // smallest logarithm too near the limit's, the limit is widened, up to every bin.
-        double limit = LimitHolding(n, wanted);
+        double safe = kInfinity;
+        double limit = LimitHolding(n, wanted, &safe);
         for (;;) {
             const int candidates = CollectWithin(m_squared.get(), n, limit, m_candidates.get());
             if (RanksOfCandidates(n, candidates, limit, firstRank, wanted, out)) return;
             if (limit == kInfinity) break;  // squares that are no numbers
-            limit = limit < std::numeric_limits<double>::max() ? Widened(limit) : kInfinity;
+            if (limit < safe) {
+                limit = safe;
+            } else {
+                limit = limit < std::numeric_limits<double>::max() ? Widened(limit) : kInfinity;
+            }
         }
     }
     double* logs = m_scratch.get();

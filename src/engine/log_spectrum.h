@@ -54,9 +54,9 @@ class LogSpectrum {
     // The squared magnitudes of (at least) the first `count` bins.
     const double* Squared(int count);
     double LogAt(int k) const;
-    // A limit on the squared magnitudes of the bins k < n that at least `count` of them stay
-    // within, starting from the last spectrum's.
-    double LimitHolding(int n, int count);
+    // A limit on the squared magnitudes of the bins k < n that at least `count` of them likely
+    // stay within, starting from the last spectrum's, and in *safe one that they do.
+    double LimitHolding(int n, int count, double* safe);
     // The log magnitudes at ranks firstRank ... wanted - 1 of the bins k < n into out, from the
     // `candidates` bins in m_candidates: those whose squared magnitude is at most `limit`. False
     // when the bins above the limit could still hold one of them.

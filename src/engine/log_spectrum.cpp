@@ -527,9 +527,10 @@ bool LogSpectrum::RanksOfCandidates(int n, int candidates, double limit, int fir
     std::complex<double>* ordered = m_ordered.get();
     for (int j = 0; j < candidates; ++j) ordered[starts[bucketOf[j]]++] = m_x[bins[j]];
 
-    // The buckets at least two below the one of rank firstRank hold squares more than a
-    // bucket's width below those of ranks firstRank on, so their logarithms are lower too: they
-    // take ranks below firstRank, whatever their order, and are left out.
+    // The buckets at least two below the one of rank firstRank hold squares lower than those of
+    // ranks firstRank on by more than a bucket's width (over 1/64 of them, far beyond the close
+    // band), so their logarithms are lower too: they take ranks below firstRank, whatever their
+    // order, and are left out.
     int b = 0;
     int kept = 0;
     while (b < kBuckets - 1 && kept + sizes[b] <= firstRank) kept += sizes[b++];

@@ -7,7 +7,9 @@
 // The peak and the smallest values are found from the squared magnitudes, with a logarithm taken
 // only of the bins within a relative 1e-9 of the deciding one: a logarithm errs by far less than
 // the 5e-10 such a gap leaves between two log magnitudes, so the bins left out cannot change the
-// result.
+// result. The smallest values come from the bins below a limit that one pass over the squares
+// finds, put in order through buckets by fractions of an octave; those far below the lowest rank
+// asked for need no logarithm at all.
 //
 // A spectrum served from a transform reads the transform's output area, which must stay unchanged
 // until the spectrum is served again or Complete() has taken every logarithm.

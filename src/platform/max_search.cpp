@@ -49,6 +49,19 @@ constexpr int kLaneWidth = 4;
         atA = greater ? positionA : atA;
         i += kLaneWidth;
     }
+    if (i < n && n - kLaneWidth >= 1) {
+        // The last four elements, some of them seen before: a lane that sees a position again, or
+        // out of order, may keep a later one of equal value, but the lane that saw the first
+        // position of the maximum in order still holds it, and the lowest position wins below.
+        Lanes x;
+        std::memcpy(&x, v + n - kLaneWidth, sizeof x);
+        const double last = n - kLaneWidth;
+        const Lanes position = {last, last + 1.0, last + 2.0, last + 3.0};
+        const LaneMask greater = x > bestB;
+        bestB = greater ? x : bestB;
+        atB = greater ? position : atB;
+        i = n;
+    }
 
     // The largest best, spread to every lane, then the lowest position holding it (none when
     // every lane holds the NaN of v[0]).

@@ -1,7 +1,6 @@
 #include "engine/frame_transforms.h"
 
 #include <algorithm>
-#include <array>
 #include <limits>
 #include <new>
 
@@ -18,29 +17,19 @@ constexpr int kHammingStart = 2048;
 constexpr int kHammingLength = 4096;
 constexpr int kFallingRampStart = 6144;
 
-// The ramps' whole-number weights as doubles (exact): 0, 1 ... 2047 rising, then 2048, 2047 ... 1
-// falling, so that the ramps need no conversion per sample. Each windowed value is still
-// (weight * sample) * step, in that order.
-const double* RampWeights() {
-    static const auto weights = [] {
-        std::array<double, 2 * kRampLength> w{};
-        for (int i = 0; i < kRampLength; ++i) {
-            w[i] = i;
-            w[kRampLength + i] = kRampLength - i;
-        }
-        return w;
-    }();
-    return weights.data();
+// The ramps: out[i] = (w * samples[i]) * kRampStep with the whole-number weight w = first + i *
+// step (0, 1 ... 2047 rising; 2048, 2047 ... 1 falling), exact as a double.
+__attribute__((target_clones("avx2", "default"))) void Ramp(const double* samples, double* out,
+                                                            int first, int step) {
+    for (int i = 0; i < kRampLength; ++i) {
+        out[i] = static_cast<double>(first + i * step) * samples[i] * kRampStep;
+    }
 }
 
 void CompositeWindow(const double* samples, double* out) {
-    const double* rising = RampWeights();
-    for (int i = 0; i < kRampLength; ++i) out[i] = rising[i] * samples[i] * kRampStep;
+    Ramp(samples, out, 0, 1);
     WinHamming(samples + kHammingStart, out + kHammingStart, kHammingLength);
-    const double* falling = rising + kRampLength;
-    const double* fallingIn = samples + kFallingRampStart;
-    double* fallingOut = out + kFallingRampStart;
-    for (int j = 0; j < kRampLength; ++j) fallingOut[j] = falling[j] * fallingIn[j] * kRampStep;
+    Ramp(samples + kFallingRampStart, out + kFallingRampStart, kRampLength, -1);
 }
 
 }  // namespace

@@ -1,25 +1,51 @@
-// Rounding, truncation and spline resampling for the pitch passes.
+// Spline resampling for the pitch passes.
 #include "engine/pitch_math.h"
 
-#include <cmath>
-#include <limits>
+#include <array>
 
 namespace pitchloom {
 
-double RoundHalfUp(double x) { return std::floor(x + 0.5); }
+namespace {
 
-int IntegerPart(double x) {
-    if (std::isnan(x)) {
-        return 0;
+// The cubic spline's weights at the 64 points of an interval. Point s of interval [low, low + 1]
+// lies at t = low + s / 64, so a = (low + 1) - t = 1 - s / 64 and b = t - low = s / 64 exactly
+// (every value is a small multiple of 1/64): the weights are the same bits for every interval and
+// are computed once, by the same operations.
+struct SplineWeights {
+    std::array<double, kSplineUpsampleFactor> a;
+    std::array<double, kSplineUpsampleFactor> b;
+    std::array<double, kSplineUpsampleFactor> cubicA;  // a^3 - a
+    std::array<double, kSplineUpsampleFactor> cubicB;  // b^3 - b
+};
+
+constexpr SplineWeights MakeSplineWeights() {
+    SplineWeights w{};
+    for (int s = 0; s < kSplineUpsampleFactor; ++s) {
+        const double t = static_cast<double>(s) / kSplineUpsampleFactor;
+        w.a[s] = 1.0 - t;
+        w.b[s] = t;
+        w.cubicA[s] = w.a[s] * w.a[s] * w.a[s] - w.a[s];
+        w.cubicB[s] = w.b[s] * w.b[s] * w.b[s] - w.b[s];
     }
-    if (x >= static_cast<double>(std::numeric_limits<int>::max())) {
-        return std::numeric_limits<int>::max();
-    }
-    if (x <= static_cast<double>(std::numeric_limits<int>::min())) {
-        return std::numeric_limits<int>::min();
-    }
-    return static_cast<int>(x);
+    return w;
 }
+
+constexpr SplineWeights kSplineWeights = MakeSplineWeights();
+
+// One interval's 64 points from its end values and second derivatives; the products and sums
+// stay separate operations in the one order, so every clone gives the same bits.
+__attribute__((target_clones("avx2", "default"))) void SplineInterval(double yLow, double yHigh,
+                                                                      double secondLow,
+                                                                      double secondHigh,
+                                                                      double* out) {
+    const SplineWeights& w = kSplineWeights;
+    for (int s = 0; s < kSplineUpsampleFactor; ++s) {
+        out[s] = w.a[s] * yLow + w.b[s] * yHigh +
+                 (w.cubicA[s] * secondLow + w.cubicB[s] * secondHigh) / 6.0;
+    }
+}
+
+}  // namespace
 
 void SplineUpsample(const double* y, int n, double* out) {
     if (n < 2 || n > kMaxSplinePoints) {
@@ -44,16 +70,8 @@ void SplineUpsample(const double* y, int n, double* out) {
     // Point g lies at t = g / 64 in the interval [low, low + 1] holding it (a knot equal to t is
     // the lower end).
     for (int low = 0; low < n - 1; ++low) {
-        const int high = low + 1;
-        double* interval = out + kSplineUpsampleFactor * low;
-        for (int s = 0; s < kSplineUpsampleFactor; ++s) {
-            const double t =
-                static_cast<double>(kSplineUpsampleFactor * low + s) / kSplineUpsampleFactor;
-            const double a = static_cast<double>(high) - t;
-            const double b = t - static_cast<double>(low);
-            interval[s] = a * y[low] + b * y[high] +
-                          ((a * a * a - a) * second[low] + (b * b * b - b) * second[high]) / 6.0;
-        }
+        SplineInterval(y[low], y[low + 1], second[low], second[low + 1],
+                       out + kSplineUpsampleFactor * low);
     }
 }
 

@@ -2,14 +2,28 @@
 // spline that places a peak between bins. The pitch of a bin is the signal layout's.
 #pragma once
 
+#include <cmath>
+#include <limits>
+
 namespace pitchloom {
 
 // floor(x + 0.5): halves round up, also for negative values (-2.5 gives -2).
-double RoundHalfUp(double x);
+inline double RoundHalfUp(double x) { return std::floor(x + 0.5); }
 
 // The integer part of x, truncated toward zero. Values beyond the int range saturate and NaN
 // gives 0, so that no conversion is ever undefined.
-int IntegerPart(double x);
+inline int IntegerPart(double x) {
+    if (std::isnan(x)) {
+        return 0;
+    }
+    if (x >= static_cast<double>(std::numeric_limits<int>::max())) {
+        return std::numeric_limits<int>::max();
+    }
+    if (x <= static_cast<double>(std::numeric_limits<int>::min())) {
+        return std::numeric_limits<int>::min();
+    }
+    return static_cast<int>(x);
+}
 
 // The most points SplineUpsample takes.
 inline constexpr int kMaxSplinePoints = 11;

@@ -66,16 +66,20 @@ int SpectrumAnalyzer::AddBlock(const std::int16_t* samples, int n, double gain) 
         !Usable()) {
         return -1;
     }
+    // Scaling by a positive gain keeps the order of the samples, so the extreme scaled values are
+    // those of the extreme raw samples (from 0, where the scaled range starts too).
+    std::int16_t lowestRaw = 0;
+    std::int16_t highestRaw = 0;
+    for (int i = 0; i < n; ++i) {
+        lowestRaw = std::min(lowestRaw, samples[i]);
+        highestRaw = std::max(highestRaw, samples[i]);
+    }
     double lowest = 0.0;
     double highest = 0.0;
-    for (int i = 0; i < n; ++i) {
-        const double x = ScaledSampleStore::Scale(samples[i], gain);
-        if (x < lowest) {
-            lowest = x;
-        } else if (x > highest) {
-            highest = x;
-        }
-    }
+    const double lowestScaled = ScaledSampleStore::Scale(lowestRaw, gain);
+    const double highestScaled = ScaledSampleStore::Scale(highestRaw, gain);
+    if (lowestScaled < lowest) lowest = lowestScaled;
+    if (highestScaled > highest) highest = highestScaled;
     double level = kLevelFactor * std::log((highest - lowest) * 0.5);
     if (level < kSilentLevel || std::isnan(level)) level = kSilentLevel;
 

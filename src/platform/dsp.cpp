@@ -3,16 +3,19 @@
 #include <fftw3.h>
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <limits>
-#include <map>
 #include <mutex>
 #include <new>
 #include <utility>
 #include <vector>
 
+#include "platform/direct_correlation.h"
 #include "platform/log_magnitudes.h"
+#include "platform/max_search.h"
 
 namespace pitchloom {
 
@@ -39,21 +42,33 @@ bool IsPowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
 enum class PlanKind { RealToComplex, ComplexToReal };
 
 // FFTW's planner is not thread safe, so every plan is made under one lock and kept for the life
-// of the process (executing a plan is thread safe). The cache is never destroyed, so a plan stays
-// valid for objects that outlive other static objects.
+// of the process (executing a plan is thread safe). A plan once made is published in a slot of its
+// kind and size, where later requests find it without the lock. The cache is never destroyed, so a
+// plan stays valid for objects that outlive other static objects.
 class PlanCache {
   public:
-    // The plan of one kind and size, made on first use; null when FFTW cannot plan it.
+    // The plan of one kind and size (a power of two up to kMaxFftSize), made on first use; null
+    // when FFTW cannot plan it.
     fftw_plan Get(PlanKind kind, int n) {
+        std::atomic<fftw_plan>& slot = Slot(kind, n);
+        if (fftw_plan plan = slot.load(std::memory_order_acquire)) return plan;
         std::lock_guard<std::mutex> lock(m_mutex);
-        auto found = m_plans.find({kind, n});
-        if (found != m_plans.end()) return found->second;
-        fftw_plan plan = Make(kind, n);
-        if (plan) m_plans.emplace(std::make_pair(kind, n), plan);
+        fftw_plan plan = slot.load(std::memory_order_relaxed);
+        if (!plan) {
+            plan = Make(kind, n);
+            slot.store(plan, std::memory_order_release);
+        }
         return plan;
     }
 
   private:
+    static constexpr int kSizes = std::countr_zero(static_cast<unsigned>(kMaxFftSize)) + 1;
+
+    std::atomic<fftw_plan>& Slot(PlanKind kind, int n) {
+        const int log2 = std::countr_zero(static_cast<unsigned>(n));
+        return m_slots[kind == PlanKind::RealToComplex ? 0 : 1][log2];
+    }
+
     // Planned on scratch areas of the same alignment as every later area (FFTW requires it).
     static fftw_plan Make(PlanKind kind, int n) {
         std::unique_ptr<void, void (*)(void*)> real(AllocateAligned(sizeof(double) * n),
@@ -68,7 +83,7 @@ class PlanCache {
     }
 
     std::mutex m_mutex;
-    std::map<std::pair<PlanKind, int>, fftw_plan> m_plans;
+    std::atomic<fftw_plan> m_slots[2][kSizes];  // [kind][log2 of the size], null until made
 };
 
 PlanCache& Plans() {
@@ -106,19 +121,14 @@ const double* CachedHamming(int n) {
     }
 }
 
-// ---- Cross-correlation ------------------------------------------------------------------------
-
-// Each out value sums its terms in increasing k, as the definition reads; the inner loop runs
-// across lags so that it has no dependency from one step to the next.
-void CrossCorrDirect(const double* a, int na, const double* b, int nb, double* out, int lowLag,
-                     int highLag) {
-    for (int k = 0; k < na; ++k) {
-        const int first = std::max(lowLag, -k);  // b[k + lag] exists for -k <= lag < nb - k
-        const int last = std::min(highLag, nb - 1 - k);
-        const double ak = a[k];
-        for (int lag = first; lag <= last; ++lag) out[lag - lowLag] += ak * b[k + lag];
-    }
+// out[k] = in[k] * w[k]: one product each, so wider vectors give the same bits. in may equal out.
+__attribute__((target_clones("avx2", "default"))) void MultiplyByTable(const double* in,
+                                                                       const double* w, double* out,
+                                                                       int n) {
+    for (int k = 0; k < n; ++k) out[k] = in[k] * w[k];
 }
+
+// ---- Cross-correlation ------------------------------------------------------------------------
 
 // The number of products the direct sum takes over the lags lowLag ... highLag.
 double DirectWork(int na, int nb, int lowLag, int highLag) {
@@ -208,35 +218,24 @@ void WinHamming(const double* in, double* out, int n) {
         return;
     }
     if (const double* w = CachedHamming(n)) {
-        for (int k = 0; k < n; ++k) out[k] = in[k] * w[k];
+        MultiplyByTable(in, w, out, n);
         return;
     }
     for (int k = 0; k < n; ++k) out[k] = in[k] * HammingCoefficient(k, n);
 }
 
-// The largest value first, in four independent lanes (the maximum does not depend on the order in
-// which it is taken, and the lanes do not wait on each other), then the first index holding it. A
-// NaN never compares greater, so it wins no lane unless it stands first, exactly as in a single
-// left-to-right pass.
+// A short run is searched in one pass; a longer one in lanes, whose merge costs a few steps more
+// but whose steps take four or eight elements at a time.
 double MaxExt(const double* v, int n, int* index) {
     if (n <= 0) {
         if (index) *index = -1;
         return -std::numeric_limits<double>::infinity();
     }
-    double lane[4] = {v[0], v[0], v[0], v[0]};
-    int i = 1;
-    for (; i + 4 <= n; i += 4) {
-        for (int j = 0; j < 4; ++j) lane[j] = v[i + j] > lane[j] ? v[i + j] : lane[j];
-    }
-    for (; i < n; ++i) lane[0] = v[i] > lane[0] ? v[i] : lane[0];
-    double best = lane[0];
-    for (int j = 1; j < 4; ++j) best = lane[j] > best ? lane[j] : best;
-
-    int bestIndex = 0;
-    while (bestIndex < n && !(v[bestIndex] == best)) ++bestIndex;
-    if (bestIndex == n) bestIndex = 0;  // best is a NaN standing first
-    if (index) *index = bestIndex;
-    return v[bestIndex];  // of equal zeros, the first one's sign
+    constexpr int kLongestInOrder = 12;
+    int at = 0;
+    int* const where = index ? index : &at;
+    if (n <= kLongestInOrder) return MaxSearchInOrder(v, n, where);
+    return CpuHasAvx2() ? MaxSearchInLanesAvx2(v, n, where) : MaxSearchInLanes(v, n, where);
 }
 
 double Mean(const double* v, int n) {

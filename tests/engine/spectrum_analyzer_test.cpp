@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <complex>
+#include <cstdint>
 #include <functional>
 #include <limits>
+#include <random>
 #include <vector>
 
 #include "support/file_size_limit.h"
@@ -216,6 +219,45 @@ TEST_F(SpectrumAnalyzerTest, BlockLevelsFromHalfThePeakToPeakAmplitude) {
     }
     EXPECT_EQ(analyzer_->GetBlockLevel(count), 0.0);
     EXPECT_EQ(analyzer_->GetBlockLevel(-1), 0.0);
+}
+
+// Levels as they were first computed, from the extremes of the scaled samples taken one by one,
+// to the bit: random blocks, one-sided blocks, full scale, and gains so small that the scaled
+// samples underflow to zeros of either sign.
+TEST_F(SpectrumAnalyzerTest, BlockLevelsEqualThoseOfTheScaledSamplesToTheBit) {
+    auto scaledLevel = [](const std::vector<std::int16_t>& samples, double gain) {
+        double lowest = 0.0;
+        double highest = 0.0;
+        for (const std::int16_t s : samples) {
+            const double x = s * gain * 3.0517578125e-05;
+            if (x < lowest) {
+                lowest = x;
+            } else if (x > highest) {
+                highest = x;
+            }
+        }
+        const double level = 20.0 * std::log((highest - lowest) * 0.5);
+        return level < -220.0 || std::isnan(level) ? -220.0 : level;
+    };
+    std::mt19937 random(3);
+    const std::function<std::int16_t(int)> kinds[] = {
+        [&](int) { return static_cast<std::int16_t>(random()); },
+        [&](int) { return static_cast<std::int16_t>(random() % 200); },
+        [&](int) { return static_cast<std::int16_t>(-static_cast<int>(random() % 3000)); },
+        [](int i) { return static_cast<std::int16_t>(i % 2 ? 32767 : -32768); },
+        [](int i) { return static_cast<std::int16_t>(i == 7 ? -1 : 0); },
+    };
+    int count = 0;
+    for (const double gain : {1.0, 0.3711, 7.25, 1e-300, 4e-320}) {
+        for (const auto& kind : kinds) {
+            std::vector<std::int16_t> block(kBlock);
+            for (int i = 0; i < kBlock; ++i) block[i] = kind(i);
+            ASSERT_EQ(analyzer_->AddBlock(block.data(), kBlock, gain), ++count);
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(analyzer_->GetBlockLevel(count - 1)),
+                      std::bit_cast<std::uint64_t>(scaledLevel(block, gain)))
+                << "gain " << gain << " block " << count;
+        }
+    }
 }
 
 TEST_F(SpectrumAnalyzerTest, AddBlockRefusesBadArgumentsAndStoresNothing) {

@@ -26,6 +26,40 @@ BinWindow PeakWindow(int n, double centre, double halfWidth) {
             std::min(IntegerPart(std::ceil(centre + halfWidth)), n - 1)};
 }
 
+// Whether x - Mean(v, n) >= threshold, as that expression decides it. A sum in four lanes rounds
+// differently from Mean's sum in order, but both lie within n ulps of the magnitudes' sum of the
+// exact one; the margin allows n times more. When the four-lane answer is beyond it on one side it
+// is the expression's answer too, and only a near tie (or a value that is not finite) takes the
+// sum in order.
+bool ExceedsMeanBy(double x, const double* v, int n, double threshold) {
+    constexpr int kFewest = 8;                       // shorter runs are summed in order at once
+    constexpr double kUlpsPerTerm = 16.0 * 0x1p-53;  // far more than the steps below round by
+    if (n >= kFewest) {
+        double sum[4] = {0.0, 0.0, 0.0, 0.0};
+        double magnitude[4] = {0.0, 0.0, 0.0, 0.0};
+        int i = 0;
+        for (; i + 4 <= n; i += 4) {
+            for (int j = 0; j < 4; ++j) {
+                sum[j] += v[i + j];
+                magnitude[j] += std::fabs(v[i + j]);
+            }
+        }
+        for (; i < n; ++i) {
+            sum[0] += v[i];
+            magnitude[0] += std::fabs(v[i]);
+        }
+        const double total = (sum[0] + sum[1]) + (sum[2] + sum[3]);
+        const double magnitudes = (magnitude[0] + magnitude[1]) + (magnitude[2] + magnitude[3]);
+        const double lead = x - total / n - threshold;
+        const double margin = kUlpsPerTerm * n * (magnitudes + std::fabs(x) + std::fabs(threshold));
+        if (std::isfinite(lead) && std::isfinite(margin)) {
+            if (lead > margin) return true;
+            if (lead < -margin) return false;
+        }
+    }
+    return x - Mean(v, n) >= threshold;
+}
+
 }  // namespace
 
 LocalPeak FindLocalPeak(const double* spectrum, int n, double centre, double halfWidth) {
@@ -51,7 +85,8 @@ bool IsProminentPeak(const double* spectrum, int n, double centre, double halfWi
     if (window.hi < window.lo || at < 0 || at > n - 1) {
         return false;
     }
-    return spectrum[at] - Mean(spectrum + window.lo, window.hi - window.lo + 1) >= kProminence;
+    return ExceedsMeanBy(spectrum[at], spectrum + window.lo, window.hi - window.lo + 1,
+                         kProminence);
 }
 
 double RefinePeakPosition(const double* spectrum, int peakBin) {

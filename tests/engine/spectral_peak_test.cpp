@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <random>
 #include <vector>
 
 #include "pitch_test_support.h"
@@ -42,6 +45,56 @@ TEST(SpectralPeakTest, IsProminentPeakNeedsTwoAboveTheWindowMean) {
     EXPECT_TRUE(IsProminentPeak(s.data(), 64, 10.7, 2.0));
     s[10] = 3.49;
     EXPECT_FALSE(IsProminentPeak(s.data(), 64, 10.7, 2.0));
+}
+
+// The test as the expression reads: the centre bin less the window's mean summed in order.
+bool ProminentByMean(const std::vector<double>& s, double centre, double halfWidth) {
+    const int n = static_cast<int>(s.size());
+    const int lo = std::max(static_cast<int>(std::ceil(centre - halfWidth)), 0);
+    const int hi = std::min(static_cast<int>(std::ceil(centre + halfWidth)), n - 1);
+    const int at = static_cast<int>(centre);
+    if (hi < lo || at < 0 || at > n - 1) return false;
+    double sum = 0.0;
+    for (int i = lo; i <= hi; ++i) sum += s[i];
+    return s[at] - sum / (hi - lo + 1) >= 2.0;
+}
+
+// Windows of 1 to 200 bins whose centre lies within a few ulps of 2.0 above their mean (where
+// a sum in another order could answer differently), clearly away from it, or holds a value that
+// is not finite: the answer is the in-order expression's every time.
+TEST(SpectralPeakTest, IsProminentPeakDecidesNearTiesAsTheMeanInOrder) {
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> value(0.0, 12.0);
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    int ties = 0;
+    for (int trial = 0; trial < 20000; ++trial) {
+        const int width = 1 + trial % 200;
+        std::vector<double> s(width + 2);
+        for (double& v : s)
+            v = trial % 3 == 0 ? std::round(value(random) * 8.0) / 8.0 : value(random);
+        const double centre = 1.0 + width / 2;
+        const double halfWidth = width / 2.0 - 0.01;
+        const int at = static_cast<int>(centre);
+        // Put the centre bin a few ulps around 2.0 above the mean of the others' part.
+        double sum = 0.0;
+        const int lo = static_cast<int>(std::ceil(centre - halfWidth));
+        const int hi = static_cast<int>(std::ceil(centre + halfWidth));
+        for (int i = lo; i <= hi; ++i) sum += i == at ? 0.0 : s[i];
+        const int n = hi - lo + 1;
+        if (n > 1 && trial % 2 == 0) {
+            // x = 2 + (sum + x) / n  <=>  x = (2n + sum) / (n - 1)
+            double x = (2.0 * n + sum) / (n - 1);
+            for (int step = trial % 7 - 3; step < 0; ++step) x = std::nextafter(x, 0.0);
+            for (int step = trial % 7 - 3; step > 0; --step) x = std::nextafter(x, 100.0);
+            s[at] = x;
+            ++ties;
+        }
+        if (trial % 97 == 0) s[lo + trial % n] = trial % 2 ? kInf : std::nan("");
+        EXPECT_EQ(IsProminentPeak(s.data(), width + 2, centre, halfWidth),
+                  ProminentByMean(s, centre, halfWidth))
+            << "trial " << trial;
+    }
+    EXPECT_GT(ties, 5000);
 }
 
 TEST(SpectralPeakTest, RefinePeakPositionFindsAnOffCentrePeak) {

@@ -76,18 +76,27 @@ struct SegmentLevels {
 };
 
 // 20 x ln of half the peak-to-peak amplitude of samples[0 ... n-1], counting 0.0 as both the
-// lowest and the highest value to start from.
+// lowest and the highest value to start from. Four lanes that each start from 0.0 and take only
+// strictly lower or higher values end in the same extremes (and the same zeros) as one pass, and
+// do not wait on each other.
 double SegmentLevel(const double* samples, int n) {
-    double hi = 0.0;
-    double lo = 0.0;
-    for (int i = 0; i < n; ++i) {
-        if (samples[i] < lo) {
-            lo = samples[i];
-        } else if (samples[i] > hi) {
-            hi = samples[i];
-        }
+    constexpr int kLanes = 4;
+    double lo[kLanes] = {0.0, 0.0, 0.0, 0.0};
+    double hi[kLanes] = {0.0, 0.0, 0.0, 0.0};
+    const auto take = [](double x, double& low, double& high) {
+        low = x < low ? x : low;
+        high = x > high ? x : high;
+    };
+    int i = 0;
+    for (; i + kLanes <= n; i += kLanes) {
+        for (int j = 0; j < kLanes; ++j) take(samples[i + j], lo[j], hi[j]);
     }
-    return 20.0 * std::log((hi - lo) * 0.5);
+    for (; i < n; ++i) take(samples[i], lo[0], hi[0]);
+    for (int j = 1; j < kLanes; ++j) {
+        take(lo[j], lo[0], hi[0]);
+        take(hi[j], lo[0], hi[0]);
+    }
+    return 20.0 * std::log((hi[0] - lo[0]) * 0.5);
 }
 
 // Levels of back-to-back segments around the hop block, each a whole number of periods of P Hz

@@ -75,8 +75,8 @@ class LogSpectrum {
     std::unique_ptr<int[]> m_candidates;                // bins that a pass over squares selects
     std::unique_ptr<std::uint8_t[]> m_buckets;          // each candidate's bucket
     std::unique_ptr<std::complex<double>[]> m_ordered;  // candidates' bins bucket by bucket
-    // The limit the smallest values of the last spectrum were looked for below: a first guess for
-    // the next one, since neighbouring frames have much the same noise.
+    // The largest square the last spectrum's ranks kept: the next spectrum's ladder of limits is
+    // set around it, since neighbouring frames have much the same noise.
     double m_smallestHint = 0.0;
 };
 

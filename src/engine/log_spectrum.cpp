@@ -15,6 +15,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/cpu_features.h"
 #include "platform/dsp.h"
 #include "platform/log_magnitudes.h"
 
@@ -301,18 +302,13 @@ __attribute__((target("avx2"))) int Avx2CollectFrom(const double* v, int first, 
     return count + PlainCollectFrom(v, k, last, bound, out + count);
 }
 
-bool UseAvx2() {
-    static const bool use = __builtin_cpu_supports("avx2");
-    return use;
-}
-
 #endif  // PITCHLOOM_AVX2_PASSES
 
 bool g_plainPasses = false;
 
 bool Avx2Passes() {
 #ifdef PITCHLOOM_AVX2_PASSES
-    return !g_plainPasses && UseAvx2();
+    return !g_plainPasses && CpuHasAvx2();
 #else
     return false;
 #endif

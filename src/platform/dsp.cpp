@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/cpu_features.h"
 #include "platform/direct_correlation.h"
 #include "platform/log_magnitudes.h"
 #include "platform/max_search.h"

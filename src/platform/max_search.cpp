@@ -113,12 +113,4 @@ __attribute__((target("avx2"))) double MaxSearchInLanesAvx2(const double* v, int
     return SearchLanes(v, n, index);
 }
 
-bool CpuHasAvx2() {
-    static const bool has = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return has;
-}
-
 }  // namespace pitchloom

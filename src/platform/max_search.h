@@ -12,10 +12,8 @@ double MaxSearchInOrder(const double* v, int n, int* index);
 // Eight interleaved lanes, each keeping its own best and the first index of it, merged at the end;
 // in instructions every x86-64 processor has.
 double MaxSearchInLanes(const double* v, int n, int* index);
-// The same lanes in 256-bit vectors: only on a processor with AVX2 (CpuHasAvx2()).
+// The same lanes in 256-bit vectors: only on a processor with AVX2 (CpuHasAvx2(),
+// platform/cpu_features.h).
 double MaxSearchInLanesAvx2(const double* v, int n, int* index);
-
-// Whether this processor runs AVX2 instructions; asked of the processor once.
-bool CpuHasAvx2();
 
 }  // namespace pitchloom

@@ -13,6 +13,7 @@
 #include <random>
 #include <vector>
 
+#include "platform/cpu_features.h"
 #include "platform/dsp.h"
 
 namespace pitchloom {

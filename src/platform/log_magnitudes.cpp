@@ -134,11 +134,20 @@ __attribute__((target("avx2,fma"))) __m256d Log4(__m256d x, int& others) {
         ix,
         _mm256_and_si256(tmp, _mm256_set1_epi64x(static_cast<std::int64_t>(0xfff0000000000000))));
     const __m256d z = _mm256_castsi256_pd(iz);
-    const __m256i slot = _mm256_slli_epi64(interval, 1);  // two doubles per interval
+    // Each lane's interval as one 16-byte load of its {invc, logc} pair, then a transpose: on
+    // the processors we run on this is cheaper than two gathers. Lanes that go to std::log may
+    // index anywhere in 0 ... 127, always inside the table.
+    alignas(32) std::int64_t slot[4];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(slot), interval);
     const double* table = &kLogTable[0].invc;
-    // Lanes that go to std::log may index anywhere in 0 ... 127, always inside the table.
-    const __m256d invc = _mm256_i64gather_pd(table, slot, 8);
-    const __m256d logc = _mm256_i64gather_pd(table + 1, slot, 8);
+    const __m256d pairs02 =
+        _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(table + 2 * slot[0])),
+                             _mm_loadu_pd(table + 2 * slot[2]), 1);
+    const __m256d pairs13 =
+        _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(table + 2 * slot[1])),
+                             _mm_loadu_pd(table + 2 * slot[3]), 1);
+    const __m256d invc = _mm256_unpacklo_pd(pairs02, pairs13);
+    const __m256d logc = _mm256_unpackhi_pd(pairs02, pairs13);
 
     const __m256d r = _mm256_fmadd_pd(z, invc, _mm256_set1_pd(-1.0));
     const __m256d w = _mm256_fmadd_pd(kd, _mm256_set1_pd(kLn2Hi), logc);

@@ -34,6 +34,7 @@ bool ScaledSampleStore::Append(const std::int16_t* samples, int n, double gain) 
 }
 
 bool ScaledSampleStore::FlushAppends() {
+    if (m_failed) return false;
     if (!m_unflushed) return true;
     m_unflushed = false;
     if (!m_file->Flush()) m_failed = true;
@@ -41,7 +42,7 @@ bool ScaledSampleStore::FlushAppends() {
 }
 
 bool ScaledSampleStore::Read(std::int64_t first, int count, std::int64_t end, double* out) {
-    if (m_failed || !FlushAppends()) return false;
+    if (!FlushAppends()) return false;
     end = std::min(end, m_samples);
     const std::int64_t readFirst = std::max<std::int64_t>(first, 0);
     const std::int64_t readEnd = std::min<std::int64_t>(first + count, end);

@@ -34,6 +34,10 @@ class ScaledSampleStore {
     // after `end` (at most the samples stored) read 0.0. False when the file cannot be read.
     bool Read(std::int64_t first, int count, std::int64_t end, double* out);
 
+    // Puts gathered appends into the file, as the first read after them does. False when the store
+    // has failed, now or earlier.
+    bool FlushAppends();
+
     std::int64_t SampleCount() const { return m_samples; }
     bool Failed() const { return m_failed; }
     TempFile* File() { return m_file.get(); }
@@ -47,8 +51,6 @@ class ScaledSampleStore {
     static constexpr int kChunkSamples = 4096;  // raw samples converted per step of a read
 
     explicit ScaledSampleStore(std::unique_ptr<TempFile> file) : m_file(std::move(file)) {}
-    // Puts gathered appends into the file before the first read after them.
-    bool FlushAppends();
     // Reads raw samples first ... first + count - 1 (all stored) and scales them into out.
     bool ReadStored(std::int64_t first, int count, double* out);
 

@@ -90,17 +90,20 @@ int SpectrumAnalyzer::AddBlock(const std::int16_t* samples, int n, double gain) 
 
 int SpectrumAnalyzer::ComputeFrame(int frame) {
     if (!Usable() || frame != m_computedFrames) return -1;
+    // The blocks go into the file now, so that a store that cannot take them fails this frame.
+    if (!m_samples->FlushAppends()) return -1;
     // Only the 512-point spectrum decides anything here: whether the block may bound the noise
-    // floor. Every spectrum is computed again when it is read.
-    const std::int64_t first = static_cast<std::int64_t>(kBlockSamples) * frame;
-    if (!m_samples->Read(first, kBlockSamples,
-                         static_cast<std::int64_t>(m_blockCount) * kBlockSamples, m_block.get())) {
-        return -1;
-    }
-    // Only frames with a clear 512-point peak are sounding enough to bound the noise floor, and
-    // only a level below the floor so far can lower it: the peak is looked at only then.
+    // floor. Every spectrum is computed again when it is read. Only frames with a clear 512-point
+    // peak are sounding enough to bound the noise floor, and only a level below the floor so far
+    // can lower it: the block is read and transformed only then.
     const double level = GetBlockLevel(frame);
     if (level < m_noiseFloor) {
+        const std::int64_t first = static_cast<std::int64_t>(kBlockSamples) * frame;
+        if (!m_samples->Read(first, kBlockSamples,
+                             static_cast<std::int64_t>(m_blockCount) * kBlockSamples,
+                             m_block.get())) {
+            return -1;
+        }
         TransformApart(kFrame512, m_block.get());
         const double peak512 = m_transforms->PeakLogMagnitude(kFrame512, kPeakFirstBin512,
                                                               kStoredBins512 - kPeakFirstBin512);

@@ -29,6 +29,7 @@ bool RiffReader::Open(const std::string& path) {
         return false;
     }
     fd.Release();  // the stream owns it now
+    std::setvbuf(m_file, m_buffer.data(), _IOFBF, m_buffer.size());
     m_length = static_cast<std::uint64_t>(st.st_size);
     m_position = 0;
     return true;

@@ -5,6 +5,7 @@
 // outside the file.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -58,6 +59,10 @@ class RiffReader {
   private:
     bool ReadHeaderAt(std::uint64_t offset, char id[4], std::uint32_t* size);
 
+    // Wave data is read a block at a time from start to end: with a buffer of its own, which
+    // outlives the stream, a system call brings 64 KiB instead of stdio's 4 KiB.
+    static constexpr std::size_t kStreamBufferBytes = 64 * 1024;
+    std::array<char, kStreamBufferBytes> m_buffer;
     std::FILE* m_file = nullptr;
     std::uint64_t m_length = 0;
     std::uint64_t m_position = 0;

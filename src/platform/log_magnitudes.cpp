@@ -112,7 +112,7 @@ constexpr std::int64_t kHighestFiniteTop = 0x7fef;
 
 // log of four positive doubles by the library's main path; `others` gets a bit per lane that the
 // path does not cover.
-__attribute__((target("avx2,fma"))) __m256d Log4(__m256d x, int& others) {
+__attribute__((target("avx2,fma"), always_inline)) inline __m256d Log4(__m256d x, int& others) {
     const __m256i ix = _mm256_castpd_si256(x);
     const __m256i top = _mm256_srli_epi64(ix, 48);
     const __m256i special =

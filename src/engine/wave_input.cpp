@@ -43,14 +43,17 @@ EngineError OpenWaveData(RiffReader& reader, const std::string& path, WaveFormat
 }
 
 void TrackPeaks(const std::int16_t* samples, int count, SamplePeaks& peaks) {
+    // The peaks start at 0 and only move apart, so no sample is both above the positive one and
+    // below the negative one: they are the running maximum and minimum, which take many samples
+    // at a time.
+    std::int16_t positive = peaks.positive;
+    std::int16_t negative = peaks.negative;
     for (int i = 0; i < count; ++i) {
-        const std::int16_t s = samples[i];
-        if (s > peaks.positive) {
-            peaks.positive = s;
-        } else if (s < peaks.negative) {
-            peaks.negative = s;
-        }
+        positive = std::max(positive, samples[i]);
+        negative = std::min(negative, samples[i]);
     }
+    peaks.positive = positive;
+    peaks.negative = negative;
 }
 
 double NormalisationGain(const SamplePeaks& peaks, int normalise) {

@@ -180,12 +180,23 @@ class LargestAbove {
     LargestAbove(const double* sp, int from, int limit) : m_sp(sp), m_limit(limit) {
         // The table's right-to-left choice equals the search's left-to-right one only when every
         // value compares; a spectrum holding a NaN is searched directly.
-        m_table = std::none_of(sp + from, sp + limit, [](double v) { return std::isnan(v); });
-        if (!m_table) return;
+        // The largest value so far is carried along rather than looked up through the index,
+        // which would put a load into every step's chain.
+        m_table = true;
         m_index[limit - 1] = limit - 1;
+        if (from > limit - 1) return;
+        double largest = sp[limit - 1];
+        int at = limit - 1;
+        bool nan = std::isnan(largest);
         for (int i = limit - 2; i >= from; --i) {
-            m_index[i] = sp[i] >= sp[m_index[i + 1]] ? i : m_index[i + 1];
+            nan |= std::isnan(sp[i]);
+            if (sp[i] >= largest) {
+                largest = sp[i];
+                at = i;
+            }
+            m_index[i] = at;
         }
+        m_table = !nan;
     }
     // The search from `start`, which is at least `from` and below the limit.
     int From(int start, double* value) const {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 
 #include "engine/analysis_state.h"
@@ -81,22 +82,32 @@ struct SegmentLevels {
 // do not wait on each other.
 double SegmentLevel(const double* samples, int n) {
     constexpr int kLanes = 4;
-    double lo[kLanes] = {0.0, 0.0, 0.0, 0.0};
-    double hi[kLanes] = {0.0, 0.0, 0.0, 0.0};
-    const auto take = [](double x, double& low, double& high) {
-        low = x < low ? x : low;
-        high = x > high ? x : high;
-    };
+    // Lanes 0, 1 and 2, 3 as two pairs, the width every x86-64 processor compares at once; the
+    // pair-wise choice is the same comparison per lane.
+    using Pair = double __attribute__((vector_size(2 * sizeof(double))));
+    Pair low[2] = {{0.0, 0.0}, {0.0, 0.0}};
+    Pair high[2] = {{0.0, 0.0}, {0.0, 0.0}};
     int i = 0;
     for (; i + kLanes <= n; i += kLanes) {
-        for (int j = 0; j < kLanes; ++j) take(samples[i + j], lo[j], hi[j]);
+        for (int p = 0; p < 2; ++p) {
+            Pair x;
+            std::memcpy(&x, samples + i + 2 * p, sizeof x);
+            low[p] = x < low[p] ? x : low[p];
+            high[p] = x > high[p] ? x : high[p];
+        }
     }
-    for (; i < n; ++i) take(samples[i], lo[0], hi[0]);
+    double lo = low[0][0];
+    double hi = high[0][0];
+    const auto take = [&lo, &hi](double x) {
+        lo = x < lo ? x : lo;
+        hi = x > hi ? x : hi;
+    };
+    for (; i < n; ++i) take(samples[i]);
     for (int j = 1; j < kLanes; ++j) {
-        take(lo[j], lo[0], hi[0]);
-        take(hi[j], lo[0], hi[0]);
+        take(low[j / 2][j % 2]);
+        take(high[j / 2][j % 2]);
     }
-    return 20.0 * std::log((hi[0] - lo[0]) * 0.5);
+    return 20.0 * std::log((hi - lo) * 0.5);
 }
 
 // Levels of back-to-back segments around the hop block, each a whole number of periods of P Hz

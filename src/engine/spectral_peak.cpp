@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/pitch_math.h"
 #include "platform/dsp.h"
@@ -35,21 +37,28 @@ bool ExceedsMeanBy(double x, const double* v, int n, double threshold) {
     constexpr int kFewest = 8;                       // shorter runs are summed in order at once
     constexpr double kUlpsPerTerm = 16.0 * 0x1p-53;  // far more than the steps below round by
     if (n >= kFewest) {
-        double sum[4] = {0.0, 0.0, 0.0, 0.0};
-        double magnitude[4] = {0.0, 0.0, 0.0, 0.0};
+        // Lanes 0, 1 and 2, 3 as two pairs, which the compiler adds two at a time.
+        using Pair = double __attribute__((vector_size(2 * sizeof(double))));
+        using PairBits = std::int64_t __attribute__((vector_size(2 * sizeof(double))));
+        constexpr PairBits kAllButSign = {INT64_MAX, INT64_MAX};
+        Pair sum[2] = {{0.0, 0.0}, {0.0, 0.0}};
+        Pair magnitude[2] = {{0.0, 0.0}, {0.0, 0.0}};
         int i = 0;
         for (; i + 4 <= n; i += 4) {
-            for (int j = 0; j < 4; ++j) {
-                sum[j] += v[i + j];
-                magnitude[j] += std::fabs(v[i + j]);
+            for (int p = 0; p < 2; ++p) {
+                Pair x;
+                std::memcpy(&x, v + i + 2 * p, sizeof x);
+                sum[p] += x;
+                magnitude[p] += reinterpret_cast<Pair>(reinterpret_cast<PairBits>(x) & kAllButSign);
             }
         }
         for (; i < n; ++i) {
-            sum[0] += v[i];
-            magnitude[0] += std::fabs(v[i]);
+            sum[0][0] += v[i];
+            magnitude[0][0] += std::fabs(v[i]);
         }
-        const double total = (sum[0] + sum[1]) + (sum[2] + sum[3]);
-        const double magnitudes = (magnitude[0] + magnitude[1]) + (magnitude[2] + magnitude[3]);
+        const double total = (sum[0][0] + sum[0][1]) + (sum[1][0] + sum[1][1]);
+        const double magnitudes =
+            (magnitude[0][0] + magnitude[0][1]) + (magnitude[1][0] + magnitude[1][1]);
         const double lead = x - total / n - threshold;
         const double margin = kUlpsPerTerm * n * (magnitudes + std::fabs(x) + std::fabs(threshold));
         if (std::isfinite(lead) && std::isfinite(margin)) {

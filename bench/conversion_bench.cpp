@@ -2,7 +2,7 @@
 // of each stage, the cost per frame against the bare-transform floor, the peak memory and the
 // temporary disk.
 //
-//   conversion_bench [SECONDS...]     (default: 60 600)
+//   conversion_bench [--runs N] [SECONDS...]     (default: 3 runs of 60 and 600)
 //
 // For each length it synthesizes a melody (tests/support/sung_melody.h) into a WAV file in
 // $TMPDIR; a fresh child process (this program with --convert FILE RESULTS) converts it with one
@@ -11,7 +11,9 @@
 // Deciding, its peak resident memory (which so holds the conversion alone) and the most
 // temporary disk its files took at once. It then times the floor in the same process and on the
 // same CPU: the three bare transforms of a frame (8192, 2048 and 512 points, FFTW plans as the
-// engine makes them), which every frame needs at least once. A table of all lengths closes.
+// engine makes them), which every frame needs at least once. Each length is converted N times by
+// N children; a table of the medians closes, the ratio to the floor being the median of each
+// run's own ratio, so that a machine whose speed drifts between runs skews no figure.
 #include <dirent.h>
 #include <sched.h>
 #include <sys/resource.h>
@@ -269,33 +271,70 @@ bool ReadResult(const std::filesystem::path& path, Result& r) {
     return read;
 }
 
-// One line per length; per-frame costs also relative to the first length's.
-void PrintTable(const std::vector<Result>& results) {
-    if (results.empty()) return;
-    std::printf("\n%8s %8s %9s %9s %10s %10s %10s %9s %9s %10s\n", "audio s", "frames", "RT wall",
-                "RT CPU", "us/frame", "vs first", "floor us", "x floor", "RSS MB", "temp MB");
-    const double first = results.front().cpu / results.front().frames;
-    for (const Result& r : results) {
+// The medians of one length's runs; xFloor is the median of the runs' own ratios.
+struct Summary {
+    Result median;
+    double xFloor = 0.0;
+    double xFloorLow = 0.0;
+    double xFloorHigh = 0.0;
+    int runs = 0;
+};
+
+template <typename Field>
+double MedianOf(const std::vector<Result>& runs, Field field) {
+    std::vector<double> values;
+    for (const Result& r : runs) values.push_back(field(r));
+    return pitchloom::bench::Median(values);
+}
+
+Summary Summarize(const std::vector<Result>& runs) {
+    Summary s;
+    s.runs = static_cast<int>(runs.size());
+    s.median = runs.front();
+    s.median.wall = MedianOf(runs, [](const Result& r) { return r.wall; });
+    s.median.cpu = MedianOf(runs, [](const Result& r) { return r.cpu; });
+    s.median.floorCpu = MedianOf(runs, [](const Result& r) { return r.floorCpu; });
+    s.median.floorWall = MedianOf(runs, [](const Result& r) { return r.floorWall; });
+    s.median.peakRssMb = MedianOf(runs, [](const Result& r) { return r.peakRssMb; });
+    s.median.diskMb = MedianOf(runs, [](const Result& r) { return r.diskMb; });
+    const auto ratio = [](const Result& r) { return r.cpu / r.frames / r.floorCpu; };
+    s.xFloor = MedianOf(runs, ratio);
+    s.xFloorLow = s.xFloorHigh = ratio(runs.front());
+    for (const Result& r : runs) {
+        s.xFloorLow = std::min(s.xFloorLow, ratio(r));
+        s.xFloorHigh = std::max(s.xFloorHigh, ratio(r));
+    }
+    return s;
+}
+
+// One line per length, medians of its runs; per-frame costs also relative to the first length's.
+void PrintTable(const std::vector<Summary>& summaries) {
+    if (summaries.empty()) return;
+    std::printf("\n%8s %8s %9s %9s %10s %10s %10s %9s %13s %9s %10s\n", "audio s", "frames",
+                "RT wall", "RT CPU", "us/frame", "vs first", "floor us", "x floor", "(runs: range)",
+                "RSS MB", "temp MB");
+    const Result& front = summaries.front().median;
+    const double first = front.cpu / front.frames;
+    for (const Summary& s : summaries) {
+        const Result& r = s.median;
         const double perFrame = r.cpu / r.frames;
-        std::printf("%8.0f %8d %9.1f %9.1f %10.2f %9.1f%% %10.2f %9.2f %9.1f %10.1f\n", r.audio,
-                    r.frames, r.audio / r.wall, r.audio / r.cpu, 1e6 * perFrame,
-                    100.0 * (perFrame / first - 1.0), 1e6 * r.floorCpu, perFrame / r.floorCpu,
+        char range[32];
+        std::snprintf(range, sizeof range, "(%d: %.2f-%.2f)", s.runs, s.xFloorLow, s.xFloorHigh);
+        std::printf("%8.0f %8d %9.1f %9.1f %10.2f %9.1f%% %10.2f %9.2f %13s %9.1f %10.1f\n",
+                    r.audio, r.frames, r.audio / r.wall, r.audio / r.cpu, 1e6 * perFrame,
+                    100.0 * (perFrame / first - 1.0), 1e6 * r.floorCpu, s.xFloor, range,
                     r.peakRssMb, r.diskMb);
     }
     std::printf(
-        "(RT: audio seconds per wall / CPU second; us/frame, floor and x floor in CPU "
-        "time; floor = the three bare transforms of a frame, at %.0fx real time)\n",
-        kFrameSeconds / results.front().floorCpu);
+        "(medians of each length's runs. RT: audio seconds per wall / CPU second; us/frame, floor "
+        "and x floor in CPU time; x floor: the median of the runs' own ratios, and their range; "
+        "floor = the three bare transforms of a frame, at %.0fx real time)\n",
+        kFrameSeconds / front.floorCpu);
 }
 
-// Synthesizes `seconds` of melody and has a child process convert it.
-bool Measure(const char* self, double seconds, const std::filesystem::path& folder,
-             std::vector<Result>& results) {
-    const std::string stem = "bench-melody-" + std::to_string(getpid());
-    const std::filesystem::path wave = folder / (stem + ".wav");
-    const std::filesystem::path resultFile = folder / (stem + ".result");
-    pitchloom::test::WriteWave(
-        wave, pitchloom::test::SingMelody(pitchloom::test::LongMelody(seconds), seconds));
+// Has a child process convert the file once; false when it failed.
+bool ConvertInChild(const char* self, const std::filesystem::path& wave,
+                    const std::filesystem::path& resultFile, Result& result) {
     std::fflush(stdout);
     const pid_t child = fork();
     if (child == 0) {
@@ -306,14 +345,35 @@ bool Measure(const char* self, double seconds, const std::filesystem::path& fold
     int status = 0;
     const bool ran = child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
                      WEXITSTATUS(status) == 0;
-    Result result;
     const bool reported = ran && ReadResult(resultFile, result);
-    if (reported) results.push_back(result);
+    std::error_code ec;
+    std::filesystem::remove(resultFile, ec);
+    return reported;
+}
+
+// Synthesizes `seconds` of melody and has `runs` child processes convert it in turn.
+bool Measure(const char* self, double seconds, int runs, const std::filesystem::path& folder,
+             std::vector<Summary>& summaries) {
+    const std::string stem = "bench-melody-" + std::to_string(getpid());
+    const std::filesystem::path wave = folder / (stem + ".wav");
+    const std::filesystem::path resultFile = folder / (stem + ".result");
+    pitchloom::test::WriteWave(
+        wave, pitchloom::test::SingMelody(pitchloom::test::LongMelody(seconds), seconds));
+    std::vector<Result> results;
+    bool allReported = true;
+    for (int run = 0; run < runs; ++run) {
+        Result result;
+        if (ConvertInChild(self, wave, resultFile, result)) {
+            results.push_back(result);
+        } else {
+            allReported = false;
+            std::fprintf(stderr, "the conversion of %.0f s failed\n", seconds);
+        }
+    }
     std::error_code ec;
     std::filesystem::remove(wave, ec);
-    std::filesystem::remove(resultFile, ec);
-    if (!reported) std::fprintf(stderr, "the conversion of %.0f s failed\n", seconds);
-    return reported;
+    if (!results.empty()) summaries.push_back(Summarize(results));
+    return allReported;
 }
 
 }  // namespace
@@ -322,23 +382,36 @@ int main(int argc, char** argv) {
     if (argc == 4 && std::string(argv[1]) == "--convert") {
         return ConvertAndReport(argv[2], argv[3]);
     }
+    constexpr int kDefaultRuns = 3;
+    constexpr int kMostRuns = 100;
+    const auto usage = [argv] {
+        std::fprintf(stderr,
+                     "usage: %s [--runs N] [SECONDS...]  (N 1-%d, each length at least 1)\n",
+                     argv[0], kMostRuns);
+        return 2;
+    };
+    int runs = kDefaultRuns;
     std::vector<double> lengths;
     for (int i = 1; i < argc; ++i) {
-        const double seconds = std::strtod(argv[i], nullptr);
-        if (!(seconds >= 1.0)) {
-            std::fprintf(stderr, "usage: %s [SECONDS...]  (each at least 1)\n", argv[0]);
-            return 2;
+        if (std::string(argv[i]) == "--runs") {
+            if (++i == argc) return usage();
+            runs = std::atoi(argv[i]);
+            if (runs < 1 || runs > kMostRuns) return usage();
+            continue;
         }
+        const double seconds = std::strtod(argv[i], nullptr);
+        if (!(seconds >= 1.0)) return usage();
         lengths.push_back(seconds);
     }
     if (lengths.empty()) lengths = {60.0, 600.0};
-    std::printf("conversion_bench: onset mode 0, default options\n");
+    std::printf("conversion_bench: onset mode 0, default options, %d run%s of each length\n", runs,
+                runs == 1 ? "" : "s");
     const std::filesystem::path folder = std::filesystem::temp_directory_path();
     bool allRan = true;
-    std::vector<Result> results;
+    std::vector<Summary> summaries;
     for (double seconds : lengths) {
-        allRan = Measure("/proc/self/exe", seconds, folder, results) && allRan;
+        allRan = Measure("/proc/self/exe", seconds, runs, folder, summaries) && allRan;
     }
-    PrintTable(results);
+    PrintTable(summaries);
     return allRan ? 0 : 1;
 }

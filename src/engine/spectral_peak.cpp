@@ -46,10 +46,11 @@ bool ExceedsMeanBy(double x, const double* v, int n, double threshold) {
         int i = 0;
         for (; i + 4 <= n; i += 4) {
             for (int p = 0; p < 2; ++p) {
-                Pair x;
-                std::memcpy(&x, v + i + 2 * p, sizeof x);
-                sum[p] += x;
-                magnitude[p] += reinterpret_cast<Pair>(reinterpret_cast<PairBits>(x) & kAllButSign);
+                Pair terms;
+                std::memcpy(&terms, v + i + 2 * p, sizeof terms);
+                sum[p] += terms;
+                magnitude[p] +=
+                    reinterpret_cast<Pair>(reinterpret_cast<PairBits>(terms) & kAllButSign);
             }
         }
         for (; i < n; ++i) {

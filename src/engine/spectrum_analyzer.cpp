@@ -5,6 +5,8 @@
 #include <cstring>
 #include <new>
 
+#include "engine/wave_input.h"
+
 namespace pitchloom {
 
 namespace {
@@ -68,16 +70,12 @@ int SpectrumAnalyzer::AddBlock(const std::int16_t* samples, int n, double gain) 
     }
     // Scaling by a positive gain keeps the order of the samples, so the extreme scaled values are
     // those of the extreme raw samples (from 0, where the scaled range starts too).
-    std::int16_t lowestRaw = 0;
-    std::int16_t highestRaw = 0;
-    for (int i = 0; i < n; ++i) {
-        lowestRaw = std::min(lowestRaw, samples[i]);
-        highestRaw = std::max(highestRaw, samples[i]);
-    }
+    SamplePeaks raw;
+    TrackPeaks(samples, n, raw);
     double lowest = 0.0;
     double highest = 0.0;
-    const double lowestScaled = ScaledSampleStore::Scale(lowestRaw, gain);
-    const double highestScaled = ScaledSampleStore::Scale(highestRaw, gain);
+    const double lowestScaled = ScaledSampleStore::Scale(raw.negative, gain);
+    const double highestScaled = ScaledSampleStore::Scale(raw.positive, gain);
     if (lowestScaled < lowest) lowest = lowestScaled;
     if (highestScaled > highest) highest = highestScaled;
     double level = kLevelFactor * std::log((highest - lowest) * 0.5);

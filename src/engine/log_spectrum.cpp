@@ -15,6 +15,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/avx2_squares.h"
 #include "platform/cpu_features.h"
 #include "platform/dsp.h"
 #include "platform/log_magnitudes.h"
@@ -168,15 +169,6 @@ int PlainCollectFrom(const double* v, int first, int last, double bound, int* ou
 }
 
 #ifdef PITCHLOOM_AVX2_PASSES
-
-// The squared magnitudes of x[k ... k+3].
-__attribute__((target("avx2"))) inline __m256d Avx2Squares(const double* in, int k) {
-    const __m256d a = _mm256_loadu_pd(in + 2 * k);      // re0 im0 re1 im1
-    const __m256d b = _mm256_loadu_pd(in + 2 * k + 4);  // re2 im2 re3 im3
-    // hadd adds the two squares of each value: re0^2 + im0^2, re2^2 + im2^2, ...
-    const __m256d mixed = _mm256_hadd_pd(_mm256_mul_pd(a, a), _mm256_mul_pd(b, b));
-    return _mm256_permute4x64_pd(mixed, _MM_SHUFFLE(3, 1, 2, 0));
-}
 
 __attribute__((target("avx2"))) double Avx2Largest(__m256d lanes, __m256d more) {
     double lane[4];

@@ -10,6 +10,8 @@
 #define PITCHLOOM_VECTOR_LOG 1
 #endif
 
+#include "platform/avx2_squares.h"
+
 namespace pitchloom {
 
 namespace {
@@ -169,12 +171,7 @@ __attribute__((target("avx2,fma"))) void VectorLogMagnitudes(const std::complex<
     const double* in = reinterpret_cast<const double*>(x);
     int i = 0;
     for (; i + 4 <= count; i += 4) {
-        const __m256d a = _mm256_loadu_pd(in + 2 * i);      // re0 im0 re1 im1
-        const __m256d b = _mm256_loadu_pd(in + 2 * i + 4);  // re2 im2 re3 im3
-        // hadd adds the two squares of each value: re0^2 + im0^2, re2^2 + im2^2, ...
-        const __m256d mixed = _mm256_hadd_pd(_mm256_mul_pd(a, a), _mm256_mul_pd(b, b));
-        const __m256d m2 = _mm256_permute4x64_pd(mixed, _MM_SHUFFLE(3, 1, 2, 0));
-        const __m256d magnitude = _mm256_sqrt_pd(m2);
+        const __m256d magnitude = _mm256_sqrt_pd(Avx2Squares(in, i));
         int others = 0;
         _mm256_storeu_pd(out + i, Log4(magnitude, others));
         if (others != 0) {
